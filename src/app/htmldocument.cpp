@@ -1,0 +1,81 @@
+#include "htmldocument.h"
+
+#include "siteerror.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+struct CompExprFree
+{
+    void operator()(xmlXPathCompExpr *expr) const { xmlXPathFreeCompExpr(expr); }
+};
+struct ContextFree
+{
+    void operator()(xmlXPathContext *context) const { xmlXPathFreeContext(context); }
+};
+struct ObjectFree
+{
+    void operator()(xmlXPathObject *object) const { xmlXPathFreeObject(object); }
+};
+
+// Compiled expressions, kept per thread so that no thread waits on another.
+xmlXPathCompExpr *compiled(const char *xpath)
+{
+    thread_local std::unordered_map<const char *, std::unique_ptr<xmlXPathCompExpr, CompExprFree>>
+        cache;
+    auto &slot = cache[xpath];
+    if (!slot) {
+        slot.reset(xmlXPathCompile(reinterpret_cast<const xmlChar *>(xpath)));
+    }
+    return slot.get();
+}
+
+} // namespace
+
+HtmlDocument::HtmlDocument(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
+        | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
+    if (!utf8.isEmpty()) {
+        m_doc = htmlReadMemory(utf8.constData(), utf8.size(), nullptr, "UTF-8", options);
+    }
+    if (!m_doc || !xmlDocGetRootElement(m_doc)) {
+        if (m_doc) {
+            xmlFreeDoc(m_doc);
+        }
+        throw SiteError(QStringLiteral("the page holds no document"));
+    }
+}
+
+HtmlDocument::~HtmlDocument()
+{
+    xmlFreeDoc(m_doc);
+}
+
+QStringList HtmlDocument::strings(const char *xpath) const
+{
+    QStringList values;
+    xmlXPathCompExpr *expr = compiled(xpath);
+    std::unique_ptr<xmlXPathContext, ContextFree> context(xmlXPathNewContext(m_doc));
+    if (!expr || !context) {
+        return values;
+    }
+    std::unique_ptr<xmlXPathObject, ObjectFree> result(xmlXPathCompiledEval(expr, context.get()));
+    if (!result || result->type != XPATH_NODESET || !result->nodesetval) {
+        return values;
+    }
+    const xmlNodeSet *nodes = result->nodesetval;
+    values.reserve(nodes->nodeNr);
+    for (int i = 0; i < nodes->nodeNr; ++i) {
+        xmlChar *content = xmlNodeGetContent(nodes->nodeTab[i]);
+        values.append(QString::fromUtf8(reinterpret_cast<const char *>(content)));
+        xmlFree(content);
+    }
+    return values;
+}

@@ -1,0 +1,11 @@
+#include "app/builtinsite.h"
+#include "app/startup.h"
+
+#include <QtGlobal>
+
+int main(int argc, char *argv[])
+{
+    Q_INIT_RESOURCE(resources);
+    const LibraryScope libraries;
+    return runTavrimo(argc, argv, builtInSite());
+}

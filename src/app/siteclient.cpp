@@ -1,0 +1,178 @@
+#include "siteclient.h"
+
+#include "headers.h"
+#include "siteerror.h"
+
+#include <QElapsedTimer>
+#include <QTextCodec>
+#include <QThread>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+namespace {
+
+// State of one transfer, shared with libcurl's callbacks.
+struct Transfer
+{
+    QByteArray body;
+    qint64 maxBodyBytes = 0;
+    int stallTimeoutMs = 0;
+    QElapsedTimer sinceData;
+    QString abortReason;
+};
+
+size_t onBody(char *data, size_t size, size_t count, void *userData)
+{
+    auto *transfer = static_cast<Transfer *>(userData);
+    const size_t bytes = size * count;
+    // Counted here: libcurl's own size limit does not catch a chunked body.
+    if (transfer->body.size() + qint64(bytes) > transfer->maxBodyBytes) {
+        transfer->abortReason =
+            QStringLiteral("response body larger than %1 bytes").arg(transfer->maxBodyBytes);
+        return 0;
+    }
+    transfer->body.append(data, int(bytes));
+    transfer->sinceData.restart();
+    return bytes;
+}
+
+size_t onHeader(char *, size_t size, size_t count, void *userData)
+{
+    static_cast<Transfer *>(userData)->sinceData.restart();
+    return size * count;
+}
+
+// libcurl calls this at least once a second, also while nothing arrives.
+int onProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto *transfer = static_cast<Transfer *>(userData);
+    if (QThread::currentThread()->isInterruptionRequested()) {
+        transfer->abortReason = QStringLiteral("interrupted");
+        return 1;
+    }
+    if (transfer->sinceData.hasExpired(transfer->stallTimeoutMs)) {
+        transfer->abortReason =
+            QStringLiteral("nothing received for %1 ms").arg(transfer->stallTimeoutMs);
+        return 1;
+    }
+    return 0;
+}
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    const QList<QByteArray> params = contentType.split(';');
+    for (int i = 1; i < params.size(); ++i) {
+        const QByteArray param = params.at(i).trimmed();
+        const int eq = param.indexOf('=');
+        if (eq > 0 && param.left(eq).trimmed().toLower() == "charset") {
+            QByteArray value = param.mid(eq + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
+                value = value.mid(1, value.size() - 2);
+            }
+            return value;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString decodeBody(const QByteArray &body, const QByteArray &contentType)
+{
+    const QByteArray charset = charsetOf(contentType);
+    QTextCodec *codec = charset.isEmpty() ? nullptr : QTextCodec::codecForName(charset);
+    if (!codec) {
+        codec = QTextCodec::codecForMib(106); // UTF-8
+    }
+    return codec->toUnicode(body);
+}
+
+SiteClient::SiteClient(const SiteSettings &settings)
+    : m_settings(settings)
+    , m_curl(curl_easy_init())
+{
+    if (!m_curl) {
+        return; // fetchPage reports it
+    }
+    for (const RequestHeader &header : headers) {
+        const QByteArray line = QByteArray(header.first) + ": " + header.second;
+        m_headerList = curl_slist_append(m_headerList, line.constData());
+    }
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, m_settings.maxRedirects);
+    curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
+    // The site is reached directly; no proxy from the environment.
+    curl_easy_setopt(m_curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onHeader);
+
+    // The compiled-in list is the only source of trust: without clearing them,
+    // libcurl would also load its built-in CA file and directory.
+    curl_easy_setopt(m_curl, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_CAPATH, nullptr);
+    curl_blob blob{const_cast<char *>(m_settings.caBundle.constData()),
+                   size_t(m_settings.caBundle.size()), CURL_BLOB_COPY};
+    curl_easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob);
+    curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+SiteClient::~SiteClient()
+{
+    if (m_curl) {
+        curl_easy_cleanup(m_curl);
+    }
+    curl_slist_free_all(m_headerList);
+}
+
+QString SiteClient::fetchPage(const QString &address)
+{
+    if (!m_curl) {
+        throw SiteError(QStringLiteral("cannot start an HTTPS transfer"));
+    }
+    if (QThread::currentThread()->isInterruptionRequested()) {
+        throw SiteError(QStringLiteral("interrupted"));
+    }
+    // Whatever the caller built, libcurl gets a fully percent-encoded address.
+    const QUrl url(address, QUrl::TolerantMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https")) {
+        throw SiteError(QStringLiteral("not an https address: %1").arg(address));
+    }
+    const QByteArray encoded = url.toEncoded();
+
+    Transfer transfer;
+    transfer.maxBodyBytes = m_settings.maxBodyBytes;
+    transfer.stallTimeoutMs = m_settings.stallTimeoutMs;
+    transfer.sinceData.start();
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(m_curl, CURLOPT_URL, encoded.constData());
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode result = curl_easy_perform(m_curl);
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
+
+    if (result != CURLE_OK) {
+        QString reason = transfer.abortReason;
+        if (reason.isEmpty()) {
+            reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+        }
+        throw SiteError(QStringLiteral("%1: %2").arg(QString::fromLatin1(encoded), reason));
+    }
+
+    const char *contentType = nullptr;
+    curl_easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
+    return decodeBody(transfer.body, QByteArray(contentType));
+}

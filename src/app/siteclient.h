@@ -1,0 +1,40 @@
+#ifndef TAVRIMO_SITECLIENT_H
+#define TAVRIMO_SITECLIENT_H
+
+#include "sitesettings.h"
+
+#include <QString>
+
+typedef void CURL;
+struct curl_slist;
+
+// Fetches pages of the listing site over HTTPS. Each thread owns its own
+// client, so the connection to the site is reused between that thread's
+// fetches; nothing else (no cookies) carries over from one fetch to the next.
+class SiteClient
+{
+public:
+    explicit SiteClient(const SiteSettings &settings);
+    ~SiteClient();
+    SiteClient(const SiteClient &) = delete;
+    SiteClient &operator=(const SiteClient &) = delete;
+
+    // One blocking GET. Returns the body, whatever the status, decoded with the
+    // charset of the Content-Type header (UTF-8 when none is named). Throws
+    // SiteError when the page cannot be had: no connection, a certificate we do
+    // not trust, a time limit, an oversized body, or an interrupted thread.
+    QString fetchPage(const QString &address);
+
+    const SiteSettings &settings() const { return m_settings; }
+
+private:
+    const SiteSettings m_settings;
+    CURL *m_curl = nullptr;
+    curl_slist *m_headerList = nullptr;
+};
+
+// Decodes a body by the charset that a Content-Type value names. Unknown or
+// missing charsets read as UTF-8; bytes that do not decode become U+FFFD.
+QString decodeBody(const QByteArray &body, const QByteArray &contentType);
+
+#endif // TAVRIMO_SITECLIENT_H

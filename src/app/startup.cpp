@@ -1,0 +1,34 @@
+#include "startup.h"
+
+#include "sitesettings.h"
+#include "urlqueue.h"
+#include "window/numberwindow.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <curl/curl.h>
+#include <libxml/parser.h>
+
+LibraryScope::LibraryScope()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    xmlInitParser();
+}
+
+LibraryScope::~LibraryScope()
+{
+    xmlCleanupParser();
+    curl_global_cleanup();
+}
+
+int runTavrimo(int &argc, char **argv, const SiteSettings &site)
+{
+    // The request headers are a compiled-in constant, ready before this runs.
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ic.ico")));
+    UrlQueue qurl(1000);
+    NumberWindow window(site, qurl);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,41 @@
+#ifndef TAVRIMO_THREAD_HTML_H
+#define TAVRIMO_THREAD_HTML_H
+
+#include "app/sitesettings.h"
+#include "numberrecord.h"
+
+#include <QThread>
+
+#include <atomic>
+
+class UrlQueue;
+
+// The collection worker: drains the address queue, fetching and reading one
+// listing page after another, and hands every record to the GUI thread.
+class thread_html : public QThread
+{
+    Q_OBJECT
+
+public:
+    thread_html(UrlQueue &qurl, const SiteSettings &site, QObject *parent = nullptr);
+
+    // Pages of this run that could not be fetched or read; final once
+    // bools(true) has been emitted.
+    int failedPages() const { return m_failedPages.load(); }
+
+signals:
+    void signal(const NumberRecord &record);
+    void bools(bool done);
+
+protected:
+    void run() override;
+
+private:
+    UrlQueue &qurl;
+    const SiteSettings m_site;
+    bool m_done = false;
+    QString url;
+    std::atomic<int> m_failedPages{0};
+};
+
+#endif // TAVRIMO_THREAD_HTML_H

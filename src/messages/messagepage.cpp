@@ -1,0 +1,28 @@
+#include "messagepage.h"
+
+#include "app/htmldocument.h"
+#include "app/siteclient.h"
+
+#include <algorithm>
+
+QList<MessageEntry> parseMessagePage(const QString &pageText)
+{
+    const HtmlDocument document(pageText);
+    const QStringList contents =
+        document.strings("//table[@class=\"layui-table\"]/tbody/tr/td[2]/text()");
+    const QStringList times =
+        document.strings("//table[@class=\"layui-table\"]/tbody/tr/td[3]/text()");
+
+    const int count = std::min(contents.size(), times.size());
+    QList<MessageEntry> entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        entries.append({contents.at(i), times.at(i)});
+    }
+    return entries;
+}
+
+QList<MessageEntry> get_content(SiteClient &client, const QString &address)
+{
+    return parseMessagePage(client.fetchPage(address));
+}

@@ -1,0 +1,71 @@
+#ifndef TAVRIMO_NUMBERWINDOW_H
+#define TAVRIMO_NUMBERWINDOW_H
+
+#include "app/siteclient.h"
+#include "app/sitesettings.h"
+#include "collect/numberrecord.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class UrlQueue;
+class thread_html;
+
+// The main window: the number table and the controls beneath it.
+class NumberWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *parent = nullptr);
+    ~NumberWindow() override;
+
+    // Table operations shared by collection, the message reader and the menu.
+    void clearTable();
+    std::optional<int> selectedRow() const;
+    void removeRow(int row);
+    QString rowNumber(int row) const;
+
+    static QString aboutText();
+    // The worker of the latest background run, if any.
+    thread_html *worker() const { return my_thread.get(); }
+
+public slots:
+    void addItem(const NumberRecord &record);
+    void startThread();
+    void ButIsTrue(bool flag);
+    void get_mobile();
+    void phone_read();
+    void generateMenu(const QPoint &pos);
+    void about();
+    void wxbox_click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void stopWorker();
+    void showInfo(const QString &text);
+
+    const SiteSettings m_site;
+    UrlQueue &m_qurl;
+    SiteClient m_client; // the GUI thread's own connection to the site
+
+    QGridLayout *gbox;
+    QTableWidget *tableWidget;
+    QPushButton *butadd;
+    QPushButton *butup;
+    QComboBox *combox;
+    QLabel *lable_page;
+    QLabel *lable;
+    std::unique_ptr<thread_html> my_thread;
+};
+
+#endif // TAVRIMO_NUMBERWINDOW_H
