@@ -463,6 +463,10 @@ def main():
     ap.add_argument("--latency-ms", type=int, default=0)
     ap.add_argument("--cards", type=int, default=40)
     args = ap.parse_args()
+    # Handlers first, so a signal during certificate set-up still ends us cleanly.
+    stop = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stop.set())
+    signal.signal(signal.SIGINT, lambda *_: stop.set())
 
     state = os.path.abspath(args.state_dir)
     os.makedirs(state, exist_ok=True)
@@ -483,13 +487,10 @@ def main():
     info = {"port": servers[0].server_port, "other_port": servers[1].server_port,
             "http_port": servers[2].server_port, "ca": ca, "other_ca": other_ca,
             "pid": os.getpid()}
-    with open(ready + ".tmp", "w") as f:
-        json.dump(info, f)
-    os.replace(ready + ".tmp", ready)
-
-    stop = threading.Event()
-    signal.signal(signal.SIGTERM, lambda *_: stop.set())
-    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    if not stop.is_set():
+        with open(ready + ".tmp", "w") as f:
+            json.dump(info, f)
+        os.replace(ready + ".tmp", ready)
     while not stop.wait(0.2):
         pass
     # Shut the listeners down side by side; each shutdown() waits for its poll loop.

@@ -1,6 +1,7 @@
 #ifndef TAVRIMO_MESSAGEENTRY_H
 #define TAVRIMO_MESSAGEENTRY_H
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +18,7 @@ struct MessageEntry
 
     bool operator==(const MessageEntry &other) const;
 };
+
+Q_DECLARE_METATYPE(MessageEntry)
 
 #endif // TAVRIMO_MESSAGEENTRY_H

@@ -1,0 +1,136 @@
+#include "localsite.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QThread>
+
+LocalSite::LocalSite()
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return;
+    }
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.out")));
+    m_process.start(QStringLiteral("python3"),
+                    {QStringLiteral(TAVRIMO_DEMO_SITE), QStringLiteral("--state-dir"), m_dir.path(),
+                     QStringLiteral("--cards"), QStringLiteral("5")});
+    if (!m_process.waitForStarted(5000)) {
+        m_error = QStringLiteral("python3 did not start: ") + m_process.errorString();
+        return;
+    }
+    // Key generation and start-up take a moment; give up after 20 s.
+    const QDeadlineTimer deadline(20000);
+    QFile ready(m_dir.filePath(QStringLiteral("ready.json")));
+    while (!ready.exists()) {
+        if (deadline.hasExpired() || m_process.state() != QProcess::Running) {
+            m_error = QStringLiteral("the local site did not come up");
+            return;
+        }
+        QThread::msleep(20);
+    }
+    ready.open(QIODevice::ReadOnly);
+    const QJsonObject info = QJsonDocument::fromJson(ready.readAll()).object();
+    m_port = info.value(QStringLiteral("port")).toInt();
+    m_otherPort = info.value(QStringLiteral("other_port")).toInt();
+    m_httpPort = info.value(QStringLiteral("http_port")).toInt();
+    QFile ca(info.value(QStringLiteral("ca")).toString());
+    if (ca.open(QIODevice::ReadOnly)) {
+        m_ca = ca.readAll();
+    }
+    m_ready = m_port > 0 && !m_ca.isEmpty();
+    if (!m_ready) {
+        m_error = QStringLiteral("the local site wrote an incomplete ready.json");
+    }
+}
+
+LocalSite::~LocalSite()
+{
+    kill();
+}
+
+QString LocalSite::base() const
+{
+    return QStringLiteral("https://localhost:%1").arg(m_port);
+}
+
+QString LocalSite::otherBase() const
+{
+    return QStringLiteral("https://localhost:%1").arg(m_otherPort);
+}
+
+SiteSettings LocalSite::settings() const
+{
+    SiteSettings site;
+    site.siteBase = base();
+    site.caBundle = m_ca;
+    site.connectTimeoutMs = 3000;
+    site.stallTimeoutMs = 1500;
+    site.totalTimeoutMs = 6000;
+    return site;
+}
+
+void LocalSite::setRoutes(const QJsonObject &routes)
+{
+    // Written whole and renamed into place: the server never reads half a file.
+    QSaveFile file(m_dir.filePath(QStringLiteral("routes.json")));
+    file.open(QIODevice::WriteOnly);
+    file.write(QJsonDocument(routes).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+QJsonObject LocalSite::page(const QString &body, int status, const QString &contentType)
+{
+    return {{QStringLiteral("status"), status},
+            {QStringLiteral("content_type"), contentType},
+            {QStringLiteral("body"), body}};
+}
+
+QJsonObject LocalSite::fault(const QString &kind, const QString &body)
+{
+    return {{QStringLiteral("fault"), kind}, {QStringLiteral("body"), body}};
+}
+
+void LocalSite::markRequests()
+{
+    QFile log(m_dir.filePath(QStringLiteral("requests.log")));
+    m_logOffset = log.exists() ? log.size() : 0;
+}
+
+QList<QJsonObject> LocalSite::requests(const QString &listener) const
+{
+    QList<QJsonObject> result;
+    QFile log(m_dir.filePath(QStringLiteral("requests.log")));
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(m_logOffset)) {
+        return result;
+    }
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        if (!request.isEmpty()
+            && request.value(QStringLiteral("listener")).toString() == listener) {
+            result.append(request);
+        }
+    }
+    return result;
+}
+
+QStringList LocalSite::requestedPaths(const QString &listener) const
+{
+    QStringList paths;
+    for (const QJsonObject &request : requests(listener)) {
+        paths.append(request.value(QStringLiteral("path")).toString());
+    }
+    return paths;
+}
+
+void LocalSite::kill()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}

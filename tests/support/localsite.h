@@ -1,0 +1,59 @@
+#ifndef TAVRIMO_LOCALSITE_H
+#define TAVRIMO_LOCALSITE_H
+
+#include "app/sitesettings.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The local stand-in for the listing site, started for one test program: an
+// HTTPS server on loopback whose certificate comes from a CA made for the run.
+class LocalSite
+{
+public:
+    LocalSite();
+    ~LocalSite();
+    LocalSite(const LocalSite &) = delete;
+    LocalSite &operator=(const LocalSite &) = delete;
+
+    bool isReady() const { return m_ready; }
+    QString error() const { return m_error; }
+
+    QString base() const;      // https://localhost:port
+    QString otherBase() const; // same content, certificate from a CA we do not trust
+    int httpPort() const { return m_httpPort; }
+    QByteArray caBundle() const { return m_ca; }
+    // Base, CA and time limits short enough for tests.
+    SiteSettings settings() const;
+
+    // Answers for exact request paths (as sent on the wire); see the server's
+    // README for the fields. Paths without a route get the generated demo site.
+    void setRoutes(const QJsonObject &routes);
+    void clearRoutes() { setRoutes({}); }
+    static QJsonObject page(const QString &body, int status = 200,
+                            const QString &contentType = QStringLiteral("text/html; charset=utf-8"));
+    static QJsonObject fault(const QString &kind, const QString &body = QString());
+
+    // Requests received since the last markRequests(), oldest first.
+    void markRequests();
+    QList<QJsonObject> requests(const QString &listener = QStringLiteral("main")) const;
+    QStringList requestedPaths(const QString &listener = QStringLiteral("main")) const;
+
+    // Stops the server; connections are refused from then on.
+    void kill();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    bool m_ready = false;
+    QString m_error;
+    int m_port = 0;
+    int m_otherPort = 0;
+    int m_httpPort = 0;
+    QByteArray m_ca;
+    qint64 m_logOffset = 0;
+};
+
+#endif // TAVRIMO_LOCALSITE_H

@@ -1,0 +1,40 @@
+#ifndef TAVRIMO_MODALCLOSER_H
+#define TAVRIMO_MODALCLOSER_H
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QWidget;
+
+// Watches for message boxes, notes what they said and closes them, so that a
+// test never waits on a modal box.
+class ModalCloser : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QWidget *parent = nullptr;
+        bool information = false;
+        int buttons = 0;
+    };
+
+    explicit ModalCloser(QObject *parent = nullptr);
+
+    const QList<Box> &boxes() const { return m_boxes; }
+    QStringList texts() const;
+    void clear() { m_boxes.clear(); }
+
+private:
+    void closeBoxes();
+
+    QTimer m_timer;
+    QList<Box> m_boxes;
+};
+
+#endif // TAVRIMO_MODALCLOSER_H

@@ -1,0 +1,252 @@
+#include "app/headers.h"
+#include "app/siteclient.h"
+#include "app/siteerror.h"
+#include "localsite.h"
+#include "testmain.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTextCodec>
+#include <QThread>
+
+#include <memory>
+
+class TestSiteClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void fetchesPageWithOurHeaders();
+    void returnsErrorPagesAsText_data();
+    void returnsErrorPagesAsText();
+    void decodesByDeclaredCharset_data();
+    void decodesByDeclaredCharset();
+    void followsHttpsRedirectsUpToTheLimit();
+    void failsWithinItsLimits_data();
+    void failsWithinItsLimits();
+    void rejectsCertificateFromAnotherCa();
+    void interruptedThreadStopsPromptly();
+    void sendsNoCookieBack();
+
+private:
+    std::unique_ptr<LocalSite> m_site;
+};
+
+void TestSiteClient::initTestCase()
+{
+    m_site = std::make_unique<LocalSite>();
+    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+}
+
+void TestSiteClient::init()
+{
+    m_site->clearRoutes();
+    m_site->markRequests();
+}
+
+void TestSiteClient::fetchesPageWithOurHeaders()
+{
+    SiteClient client(m_site->settings());
+    const QString text = client.fetchPage(m_site->base() + "/china-phone-number/page/0.html");
+    QVERIFY(text.contains("layui-card-body layuiadmin-card-list"));
+    QVERIFY(text.contains(QStringLiteral("在线")) || text.contains(QStringLiteral("新号"))
+            || text.contains(QStringLiteral("热门")));
+
+    const QList<QJsonObject> requests = m_site->requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().value("path").toString(), QStringLiteral("/china-phone-number/page/0.html"));
+    const QJsonObject sent = requests.first().value("headers").toObject();
+    QCOMPARE(sent.value("user-agent").toString(), QString::fromLatin1(headers[0].second));
+    QVERIFY(!sent.contains("cookie"));
+}
+
+void TestSiteClient::returnsErrorPagesAsText_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("404") << 404;
+    QTest::newRow("500") << 500;
+    QTest::newRow("503") << 503;
+}
+
+void TestSiteClient::returnsErrorPagesAsText()
+{
+    QFETCH(int, status);
+    const QString body = QStringLiteral("<html><body><h1>服务器错误 %1</h1></body></html>").arg(status);
+    m_site->setRoutes({{"/e.html", LocalSite::page(body, status)}});
+    SiteClient client(m_site->settings());
+    QCOMPARE(client.fetchPage(m_site->base() + "/e.html"), body);
+}
+
+void TestSiteClient::decodesByDeclaredCharset_data()
+{
+    QTest::addColumn<QJsonObject>("route");
+    QTest::addColumn<QString>("expected");
+
+    const QString chinese = QStringLiteral("<p>验证码：123456，请勿泄露</p>");
+    QJsonObject gbk = LocalSite::page(chinese, 200, "text/html; charset=gbk");
+    gbk.insert("encoding", "gbk");
+    QTest::newRow("gbk") << gbk << chinese;
+
+    QJsonObject quoted = LocalSite::page(chinese, 200, "text/html; Charset=\"GB18030\"");
+    quoted.insert("encoding", "gb18030");
+    QTest::newRow("quoted gb18030") << quoted << chinese;
+
+    QJsonObject noCharset = LocalSite::page(chinese, 200, "text/html");
+    QTest::newRow("no charset reads utf-8") << noCharset << chinese;
+
+    QJsonObject noType = LocalSite::page(chinese);
+    noType.insert("content_type", QJsonValue::Null);
+    QTest::newRow("no content type reads utf-8") << noType << chinese;
+
+    QJsonObject unknown = LocalSite::page(chinese, 200, "text/html; charset=x-no-such-charset");
+    QTest::newRow("unknown charset reads utf-8") << unknown << chinese;
+
+    // "ok", a lone continuation byte, "é" in Latin-1, then a sequence cut off
+    // after two of its three bytes: each byte that does not decode is marked.
+    QJsonObject broken{{"content_type", "text/html; charset=utf-8"},
+                       {"body_base64", QString::fromLatin1(QByteArray("ok\x80-\xe9-\xe4\xb8").toBase64())}};
+    QTest::newRow("bytes that do not decode")
+        << broken << QStringLiteral("ok\uFFFD-\uFFFD-\uFFFD\uFFFD");
+
+    QJsonObject latin1{{"content_type", "text/html; charset=iso-8859-1"},
+                       {"body_base64", QString::fromLatin1(QByteArray("caf\xe9").toBase64())}};
+    QTest::newRow("latin-1") << latin1 << QStringLiteral("café");
+
+    QJsonObject gzip = LocalSite::page(chinese);
+    gzip.insert("fault", "gzip");
+    QTest::newRow("gzip-compressed") << gzip << chinese;
+}
+
+void TestSiteClient::decodesByDeclaredCharset()
+{
+    QFETCH(QJsonObject, route);
+    QFETCH(QString, expected);
+    m_site->setRoutes({{"/c.html", route}});
+    SiteClient client(m_site->settings());
+    QCOMPARE(client.fetchPage(m_site->base() + "/c.html"), expected);
+}
+
+void TestSiteClient::followsHttpsRedirectsUpToTheLimit()
+{
+    QJsonObject five = LocalSite::page("<p>five</p>");
+    five.insert("fault", "redirect");
+    five.insert("redirect-count", 5);
+    QJsonObject six = LocalSite::page("<p>six</p>");
+    six.insert("fault", "redirect");
+    six.insert("redirect-count", 6);
+    QJsonObject moved{{"fault", "redirect"}, {"location", "/target.html"}};
+    m_site->setRoutes({{"/five.html", five}, {"/six.html", six}, {"/moved.html", moved},
+                       {"/target.html", LocalSite::page("<p>here</p>")}});
+
+    SiteClient client(m_site->settings());
+    QCOMPARE(client.fetchPage(m_site->base() + "/moved.html"), QStringLiteral("<p>here</p>"));
+    QCOMPARE(client.fetchPage(m_site->base() + "/five.html"), QStringLiteral("<p>five</p>"));
+    QVERIFY_EXCEPTION_THROWN(client.fetchPage(m_site->base() + "/six.html"), SiteError);
+}
+
+void TestSiteClient::failsWithinItsLimits_data()
+{
+    QTest::addColumn<QString>("address"); // "{}" stands for the site's base
+    QTest::addColumn<QJsonObject>("route");
+    QTest::addColumn<QString>("reason");
+
+    const QString body = QString(4000, QLatin1Char('x'));
+    QTest::newRow("stops answering") << "{}/f.html" << LocalSite::fault("stall-headers")
+                                     << "nothing received";
+    QTest::newRow("stalls mid-body") << "{}/f.html" << LocalSite::fault("stall-body", body)
+                                     << "nothing received";
+    QTest::newRow("drops the connection mid-body") << "{}/f.html" << LocalSite::fault("drop", body)
+                                                   << "";
+    QTest::newRow("redirects to plain http") << "{}/f.html" << LocalSite::fault("redirect-http", body)
+                                             << "";
+    QJsonObject oversize = LocalSite::fault("oversize");
+    oversize.insert("size", 3 * 1024 * 1024);
+    QTest::newRow("oversized chunked body") << "{}/f.html" << oversize << "larger than";
+    QTest::newRow("connection refused") << "https://127.0.0.1:1/f.html" << QJsonObject() << "";
+    QTest::newRow("name does not resolve") << "https://no-such-host.invalid/f.html" << QJsonObject() << "";
+    QTest::newRow("plain http address") << "http://127.0.0.1:1/f.html" << QJsonObject() << "https";
+}
+
+void TestSiteClient::failsWithinItsLimits()
+{
+    QFETCH(QString, address);
+    QFETCH(QJsonObject, route);
+    QFETCH(QString, reason);
+    if (!route.isEmpty()) {
+        m_site->setRoutes({{"/f.html", route}});
+    }
+    SiteSettings settings = m_site->settings();
+    settings.maxBodyBytes = 1024 * 1024;
+    SiteClient client(settings);
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        client.fetchPage(QString(address).replace("{}", m_site->base()));
+        QFAIL("the fetch succeeded");
+    } catch (const SiteError &error) {
+        QVERIFY2(!error.reason().isEmpty(), "a failure needs a reason");
+        QVERIFY2(error.reason().contains(reason), qPrintable(error.reason()));
+    }
+    // Stall limit 1.5 s, checked about once a second; total limit 6 s.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestSiteClient::rejectsCertificateFromAnotherCa()
+{
+    SiteClient client(m_site->settings());
+    QVERIFY_EXCEPTION_THROWN(client.fetchPage(m_site->otherBase() + "/dl/0.html"), SiteError);
+
+    // The same server is trusted once its own CA is the one we ship.
+    SiteSettings withoutCa = m_site->settings();
+    withoutCa.caBundle.clear();
+    SiteClient untrusting(withoutCa);
+    QVERIFY_EXCEPTION_THROWN(untrusting.fetchPage(m_site->base() + "/dl/0.html"), SiteError);
+    QVERIFY(!client.fetchPage(m_site->base() + "/dl/0.html").isEmpty());
+}
+
+void TestSiteClient::interruptedThreadStopsPromptly()
+{
+    m_site->setRoutes({{"/hang.html", LocalSite::fault("stall-headers")}});
+    SiteSettings settings = m_site->settings();
+    settings.stallTimeoutMs = 60000;
+    settings.totalTimeoutMs = 60000;
+
+    QString failure;
+    QScopedPointer<QThread> worker(QThread::create([&] {
+        SiteClient client(settings);
+        try {
+            client.fetchPage(m_site->base() + "/hang.html");
+        } catch (const SiteError &error) {
+            failure = error.reason();
+        }
+    }));
+    worker->start();
+    QTRY_COMPARE_WITH_TIMEOUT(m_site->requestedPaths().size(), 1, 5000);
+    QElapsedTimer clock;
+    clock.start();
+    worker->requestInterruption();
+    QVERIFY(worker->wait(5000));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(failure.contains("interrupted"), qPrintable(failure));
+}
+
+void TestSiteClient::sendsNoCookieBack()
+{
+    QJsonObject withCookie = LocalSite::page("<p>c</p>");
+    withCookie.insert("headers", QJsonObject{{"Set-Cookie", "session=abc; Path=/"}});
+    m_site->setRoutes({{"/cookie.html", withCookie}});
+    SiteClient client(m_site->settings());
+    client.fetchPage(m_site->base() + "/cookie.html");
+    client.fetchPage(m_site->base() + "/cookie.html");
+    const QList<QJsonObject> requests = m_site->requests();
+    QCOMPARE(requests.size(), 2);
+    for (const QJsonObject &request : requests) {
+        QVERIFY(!request.value("headers").toObject().contains("cookie"));
+    }
+}
+
+TAVRIMO_TEST_MAIN(TestSiteClient)
+#include "test_siteclient.moc"
