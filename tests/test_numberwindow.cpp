@@ -1,0 +1,257 @@
+#include "app/urlqueue.h"
+#include "modalcloser.h"
+#include "testmain.h"
+#include "window/numberwindow.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+
+namespace {
+
+SiteSettings unreachableSite()
+{
+    SiteSettings site;
+    site.siteBase = QStringLiteral("https://127.0.0.1:1");
+    return site;
+}
+
+NumberRecord record(const QString &number)
+{
+    return {number, QStringLiteral("/l/") + number, QStringLiteral("在线"), QStringLiteral("中国")};
+}
+
+QStringList column(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        texts.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestNumberWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windowFacts();
+    void gridPlacement_data();
+    void gridPlacement();
+    void tableSettings();
+    void addItemAppendsRows();
+    void idsAreNeverRenumbered();
+    void clearingRemovesRowsAndButtons();
+    void selectedRowAndNumberText();
+    void aboutButtonOpensAboutBox();
+
+private:
+    UrlQueue *m_queue = nullptr;
+    NumberWindow *m_window = nullptr;
+    QTableWidget *table() const { return m_window->findChild<QTableWidget *>("tableWidget"); }
+};
+
+void TestNumberWindow::init()
+{
+    m_queue = new UrlQueue(1000);
+    m_window = new NumberWindow(unreachableSite(), *m_queue);
+}
+
+void TestNumberWindow::cleanup()
+{
+    delete m_window;
+    delete m_queue;
+}
+
+void TestNumberWindow::windowFacts()
+{
+    QCOMPARE(m_window->size(), QSize(1160, 700));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Tavrimo Zelkora by: vontib"));
+    QVERIFY(!m_window->windowIcon().isNull());
+    QVERIFY(m_window->windowIcon().availableSizes().contains(QSize(64, 64)));
+
+    QRect expected(0, 0, 1160, 700);
+    expected.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    QCOMPARE(m_window->pos(), expected.topLeft());
+
+    auto *combox = m_window->findChild<QComboBox *>("combox");
+    QVERIFY(combox);
+    QCOMPARE(combox->count(), 20);
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(combox->itemText(i), QString::number(i + 1));
+    }
+    QCOMPARE(combox->currentText(), QStringLiteral("1"));
+
+    auto *lable = m_window->findChild<QLabel *>("lable");
+    QVERIFY(lable);
+    QCOMPARE(lable->text(), QStringLiteral("<a href=\"#\" style=\"color:red\">赞助</a>"));
+    QCOMPARE(lable->font().family(), QStringLiteral("Roman times"));
+    QCOMPARE(lable->font().pointSize(), 12);
+    QVERIFY(lable->font().bold());
+
+    QCOMPARE(m_window->findChild<QPushButton *>("butadd")->text(), QStringLiteral("获取手机号码"));
+    QCOMPARE(m_window->findChild<QPushButton *>("butup")->text(), QStringLiteral("关于软件"));
+    QCOMPARE(m_window->findChild<QLabel *>("lable_page")->text(), QStringLiteral("页"));
+    QVERIFY(m_window->findChild<QPushButton *>("butadd")->isEnabled());
+    QVERIFY(!m_window->worker());
+}
+
+void TestNumberWindow::gridPlacement_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("cell"); // column, row, column span, row span
+    QTest::newRow("table") << "tableWidget" << QRect(1, 0, 6, 1);
+    QTest::newRow("about") << "butup" << QRect(1, 1, 1, 1);
+    QTest::newRow("fetch") << "butadd" << QRect(3, 1, 1, 1);
+    QTest::newRow("pages") << "combox" << QRect(4, 1, 1, 1);
+    QTest::newRow("caption") << "lable_page" << QRect(5, 1, 1, 1);
+    QTest::newRow("sponsor") << "lable" << QRect(6, 1, 1, 1);
+}
+
+void TestNumberWindow::gridPlacement()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, cell);
+    auto *gbox = m_window->findChild<QGridLayout *>("gbox");
+    QVERIFY(gbox);
+    QCOMPARE(m_window->layout(), gbox);
+    auto *widget = m_window->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    int row = -1, col = -1, rowSpan = -1, colSpan = -1;
+    gbox->getItemPosition(gbox->indexOf(widget), &row, &col, &rowSpan, &colSpan);
+    QCOMPARE(QRect(col, row, colSpan, rowSpan), cell);
+    QCOMPARE(gbox->count(), 6);
+}
+
+void TestNumberWindow::tableSettings()
+{
+    QTableWidget *t = table();
+    QVERIFY(t);
+    QCOMPARE(t->columnCount(), 5);
+    const QStringList headers{"ID", "手机号码", "号码状态", "国家", "阅读短信"};
+    for (int c = 0; c < 5; ++c) {
+        QCOMPARE(t->horizontalHeaderItem(c)->text(), headers.at(c));
+        QCOMPARE(t->horizontalHeader()->sectionResizeMode(c), QHeaderView::Stretch);
+    }
+    QVERIFY(t->verticalHeader()->isHidden());
+    QVERIFY(t->showGrid());
+    QCOMPARE(t->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(t->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(t->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(t->editTriggers(), QTableWidget().editTriggers());
+    QVERIFY(!t->isSortingEnabled());
+    QCOMPARE(t->rowCount(), 0);
+}
+
+void TestNumberWindow::addItemAppendsRows()
+{
+    m_window->addItem(record("8613800000001"));
+    m_window->addItem({" 86 139 ", "/x", " 新号\n", "\t中国香港 "});
+
+    QTableWidget *t = table();
+    QCOMPARE(t->rowCount(), 2);
+    QCOMPARE(column(t, 0), (QStringList{"1", "2"}));
+    QCOMPARE(column(t, 1), (QStringList{"8613800000001", " 86 139 "}));
+    QCOMPARE(column(t, 2), (QStringList{"在线", " 新号\n"}));
+    QCOMPARE(column(t, 3), (QStringList{"中国", "\t中国香港 "}));
+    for (int row = 0; row < 2; ++row) {
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE(t->item(row, c)->textAlignment(), int(Qt::AlignCenter));
+        }
+        auto *button = qobject_cast<QPushButton *>(t->cellWidget(row, 4));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("阅读短信"));
+        QVERIFY(!t->item(row, 4) || t->item(row, 4)->text().isEmpty());
+    }
+    // The link is shown nowhere.
+    for (int c = 0; c < 4; ++c) {
+        QVERIFY(!column(t, c).contains("/x"));
+    }
+}
+
+void TestNumberWindow::idsAreNeverRenumbered()
+{
+    for (int i = 1; i <= 3; ++i) {
+        m_window->addItem(record(QString::number(i)));
+    }
+    QPointer<QWidget> secondButton = table()->cellWidget(1, 4);
+    m_window->removeRow(1);
+    QCOMPARE(column(table(), 0), (QStringList{"1", "3"}));
+    QCOMPARE(column(table(), 1), (QStringList{"1", "3"}));
+    QTRY_VERIFY(secondButton.isNull());
+
+    m_window->addItem(record("4"));
+    QCOMPARE(column(table(), 0), (QStringList{"1", "3", "3"}));
+    QCOMPARE(column(table(), 1), (QStringList{"1", "3", "4"}));
+}
+
+void TestNumberWindow::clearingRemovesRowsAndButtons()
+{
+    m_window->clearTable(); // an empty table stays empty
+    QCOMPARE(table()->rowCount(), 0);
+
+    QList<QPointer<QWidget>> buttons;
+    for (int i = 1; i <= 5; ++i) {
+        m_window->addItem(record(QString::number(i)));
+        buttons.append(table()->cellWidget(i - 1, 4));
+    }
+    table()->selectRow(2);
+    m_window->clearTable();
+    QCOMPARE(table()->rowCount(), 0);
+    QVERIFY(!m_window->selectedRow());
+    QTRY_VERIFY(std::all_of(buttons.cbegin(), buttons.cend(), [](const QPointer<QWidget> &b) { return b.isNull(); }));
+
+    m_window->addItem(record("9"));
+    QCOMPARE(column(table(), 0), QStringList{"1"});
+}
+
+void TestNumberWindow::selectedRowAndNumberText()
+{
+    QVERIFY(!m_window->selectedRow());
+    for (int i = 1; i <= 3; ++i) {
+        m_window->addItem(record(QString::number(i)));
+    }
+    QVERIFY(!m_window->selectedRow());
+    table()->selectRow(1);
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(1));
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+
+    // A click on a cell selects its whole row, and only that row.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QRect cell = table()->visualItemRect(table()->item(2, 2));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(2));
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+
+    table()->item(2, 1)->setText(QStringLiteral("edited 123"));
+    QCOMPARE(m_window->rowNumber(2), QStringLiteral("edited 123"));
+    QCOMPARE(m_window->rowNumber(0), QStringLiteral("1"));
+}
+
+void TestNumberWindow::aboutButtonOpensAboutBox()
+{
+    ModalCloser closer;
+    m_window->findChild<QPushButton *>("butup")->click();
+    QCOMPARE(closer.boxes().size(), 1);
+    const ModalCloser::Box &box = closer.boxes().first();
+    QCOMPARE(box.title, QStringLiteral("关于软件"));
+    QCOMPARE(box.text,
+             QStringLiteral("本软件临时手机号码采集于网络！，可以选择采集页码，采集数据是多线程，"
+                            "阅读短信不是多线程，会卡顿，请耐心等待返回数据,软件仅供测试使用，请下载后24"
+                            "小时内删除。请赞助作者，谢谢！Zelkora by：vontib"));
+    QCOMPARE(box.parent, m_window);
+    QVERIFY(box.information);
+    QCOMPARE(box.buttons, 1);
+}
+
+TAVRIMO_TEST_MAIN(TestNumberWindow)
+#include "test_numberwindow.moc"
