@@ -169,7 +169,7 @@ QString SiteClient::fetchPage(const QString &address)
         if (reason.isEmpty()) {
             reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
         }
-        throw SiteError(QStringLiteral("%1: %2").arg(QString::fromLatin1(encoded), reason));
+        throw SiteError(reason);
     }
 
     const char *contentType = nullptr;

@@ -36,7 +36,7 @@ void thread_html::run()
         } catch (const SiteError &error) {
             // One bad page does not cost the user the others.
             ++m_failedPages;
-            trace(QStringLiteral("页面获取失败 ") + error.reason());
+            trace(QStringLiteral("页面获取失败 %1: %2").arg(url, error.reason()));
             continue;
         }
         for (const NumberRecord &record : qAsConst(records)) {

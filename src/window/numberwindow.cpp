@@ -232,18 +232,19 @@ void NumberWindow::ButIsTrue(bool flag)
 
 void NumberWindow::get_mobile()
 {
+    QString address;
     try {
         clearTable();
         for (int page = 0; page < 3; ++page) {
-            const QString text =
-                m_client.fetchPage(SitePaths::quickListingPage(m_site.siteBase, page));
+            address = SitePaths::quickListingPage(m_site.siteBase, page);
+            const QString text = m_client.fetchPage(address);
             const QList<NumberRecord> records = parseListingPage(text, CountryAttribute::Title);
             for (const NumberRecord &record : records) {
                 addItem(record);
             }
         }
     } catch (const SiteError &error) {
-        trace(QStringLiteral("获取手机号码失败 ") + error.reason());
+        trace(QStringLiteral("获取手机号码失败 %1: %2").arg(address, error.reason()));
         showInfo(QStringLiteral("获取手机号码失败!"));
     }
 }
@@ -264,7 +265,7 @@ void NumberWindow::phone_read()
     try {
         reader.showEntries(number, get_content(m_client, address));
     } catch (const SiteError &error) {
-        trace(QStringLiteral("阅读短信失败 ") + error.reason());
+        trace(QStringLiteral("阅读短信失败 %1: %2").arg(address, error.reason()));
         showInfo(QStringLiteral("阅读短信失败!"));
         return;
     }

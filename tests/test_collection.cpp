@@ -1,0 +1,287 @@
+#include "app/urlqueue.h"
+#include "collect/thread_html.h"
+#include "localsite.h"
+#include "modalcloser.h"
+#include "pages.h"
+#include "testmain.h"
+#include "window/numberwindow.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+QString listingPath(int page)
+{
+    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
+}
+
+QStringList listingPaths(int pages)
+{
+    QStringList paths;
+    for (int page = 0; page < pages; ++page) {
+        paths.append(listingPath(page));
+    }
+    return paths;
+}
+
+QStringList column(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        texts.append(table->item(row, column)->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestCollection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fetchesChosenPagesInOrder_data();
+    void fetchesChosenPagesInOrder();
+    void rowsArrivePageByPageWhileButtonIsDisabled();
+    void emptyPagesStillComplete();
+    void failingPageIsSkippedAndCounted_data();
+    void failingPageIsSkippedAndCounted();
+    void clearingDuringRunRestartsIds();
+    void closingMidRunEndsPromptly();
+    void nextRunFetchesOnlyItsOwnPages();
+
+private:
+    void choose(int pages);
+    void waitForCompletion(int timeoutMs = 15000);
+    QTableWidget *table() const { return m_window->findChild<QTableWidget *>("tableWidget"); }
+    QPushButton *butadd() const { return m_window->findChild<QPushButton *>("butadd"); }
+
+    std::unique_ptr<LocalSite> m_site;
+    std::unique_ptr<UrlQueue> m_queue;
+    std::unique_ptr<NumberWindow> m_window;
+    std::unique_ptr<ModalCloser> m_closer;
+};
+
+void TestCollection::initTestCase()
+{
+    m_site = std::make_unique<LocalSite>();
+    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+}
+
+void TestCollection::init()
+{
+    m_site->clearRoutes();
+    m_site->markRequests();
+    m_queue = std::make_unique<UrlQueue>(1000);
+    m_window = std::make_unique<NumberWindow>(m_site->settings(), *m_queue);
+    m_window->show();
+    m_closer = std::make_unique<ModalCloser>();
+}
+
+void TestCollection::cleanup()
+{
+    m_window.reset();
+    m_closer.reset();
+    QVERIFY(m_queue->isEmpty());
+    m_queue.reset();
+}
+
+void TestCollection::choose(int pages)
+{
+    auto *combox = m_window->findChild<QComboBox *>("combox");
+    combox->setCurrentText(QString::number(pages));
+    QCOMPARE(combox->currentText(), QString::number(pages));
+    butadd()->click();
+}
+
+void TestCollection::waitForCompletion(int timeoutMs)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, timeoutMs);
+    const ModalCloser::Box &box = m_closer->boxes().first();
+    QCOMPARE(box.title, QStringLiteral("提示"));
+    QCOMPARE(box.parent, m_window.get());
+    QVERIFY(box.information);
+    QCOMPARE(box.buttons, 1);
+    QVERIFY(butadd()->isEnabled());
+}
+
+void TestCollection::fetchesChosenPagesInOrder_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::newRow("1") << 1;
+    QTest::newRow("3") << 3;
+    QTest::newRow("20") << 20;
+}
+
+void TestCollection::fetchesChosenPagesInOrder()
+{
+    QFETCH(int, pages);
+    choose(pages);
+    waitForCompletion(60000);
+    QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
+    QCOMPARE(m_site->requestedPaths(), listingPaths(pages));
+    // The generated site shows five cards a page.
+    QCOMPARE(table()->rowCount(), 5 * pages);
+    QStringList ids;
+    for (int i = 1; i <= 5 * pages; ++i) {
+        ids.append(QString::number(i));
+    }
+    QCOMPARE(column(table(), 0), ids);
+    QVERIFY(m_window->worker()->wait(5000));
+}
+
+void TestCollection::rowsArrivePageByPageWhileButtonIsDisabled()
+{
+    QJsonObject slowSecond = LocalSite::page(Pages::listing(Pages::cards(10, 3)));
+    slowSecond.insert("delay_ms", 600);
+    m_site->setRoutes({{listingPath(0), LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
+                       {listingPath(1), slowSecond},
+                       {listingPath(2), LocalSite::page(Pages::listing(Pages::cards(20, 1)))}});
+    m_window->addItem({"old", "/old", "s", "c"});
+
+    choose(3);
+    QVERIFY(!butadd()->isEnabled());
+    QCOMPARE(table()->rowCount(), 0); // cleared at the start of the run
+    // The first page's rows show while the second page is still on its way.
+    QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 2, 5000);
+    QVERIFY(!butadd()->isEnabled());
+    QVERIFY(m_closer->boxes().isEmpty());
+
+    waitForCompletion();
+    QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
+    QCOMPARE(column(table(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    QStringList numbers;
+    for (const Pages::Card &card : Pages::cards(0, 2) + Pages::cards(10, 3) + Pages::cards(20, 1)) {
+        numbers.append(card.number);
+    }
+    QCOMPARE(column(table(), 1), numbers);
+    QCOMPARE(column(table(), 3).first(), QStringLiteral("Country0")); // the flag's alt
+    QCOMPARE(column(table(), 2).last(), QStringLiteral("状态20"));
+}
+
+void TestCollection::emptyPagesStillComplete()
+{
+    const QJsonObject empty = LocalSite::page(Pages::listing({}));
+    m_site->setRoutes({{listingPath(0), empty}, {listingPath(1), empty}});
+    choose(2);
+    waitForCompletion();
+    QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
+    QCOMPARE(table()->rowCount(), 0);
+    QCOMPARE(m_site->requestedPaths(), listingPaths(2));
+}
+
+void TestCollection::failingPageIsSkippedAndCounted_data()
+{
+    QTest::addColumn<QJsonObject>("middle");
+    QTest::addColumn<QJsonObject>("last");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+
+    const QJsonObject good = LocalSite::page(Pages::listing(Pages::cards(20, 2)));
+    QTest::newRow("dropped connection")
+        << LocalSite::fault("drop", QString(3000, 'x')) << good << 4
+        << QStringLiteral("数据采集完毕，其中 1 页获取失败!");
+    QTest::newRow("no document") << LocalSite::page(QStringLiteral("  ")) << good << 4
+                                 << QStringLiteral("数据采集完毕，其中 1 页获取失败!");
+    QTest::newRow("stalled, then refused redirect")
+        << LocalSite::fault("stall-headers") << LocalSite::fault("redirect-http", "x") << 2
+        << QStringLiteral("数据采集完毕，其中 2 页获取失败!");
+    QTest::newRow("error status page is read like any page")
+        << LocalSite::page(Pages::listing(Pages::cards(10, 1)), 500) << good << 5
+        << QStringLiteral("所有数据采集完毕!");
+}
+
+void TestCollection::failingPageIsSkippedAndCounted()
+{
+    QFETCH(QJsonObject, middle);
+    QFETCH(QJsonObject, last);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    m_site->setRoutes({{listingPath(0), LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
+                       {listingPath(1), middle},
+                       {listingPath(2), last}});
+    QElapsedTimer clock;
+    clock.start();
+    choose(3);
+    waitForCompletion();
+    // A stall fails after 1.5 s without data; nothing waits longer than that.
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_closer->texts(), QStringList{message});
+    QCOMPARE(table()->rowCount(), rows);
+    QCOMPARE(table()->item(0, 1)->text(), Pages::cards(0, 1).first().number);
+    QCOMPARE(m_site->requestedPaths(), listingPaths(3));
+}
+
+void TestCollection::clearingDuringRunRestartsIds()
+{
+    QJsonObject slowSecond = LocalSite::page(Pages::listing(Pages::cards(10, 2)));
+    slowSecond.insert("delay_ms", 500);
+    m_site->setRoutes({{listingPath(0), LocalSite::page(Pages::listing(Pages::cards(0, 3)))},
+                       {listingPath(1), slowSecond}});
+    choose(2);
+    QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 3, 5000);
+    m_window->clearTable();
+    waitForCompletion();
+    QCOMPARE(column(table(), 0), (QStringList{"1", "2"}));
+    QCOMPARE(column(table(), 1),
+             (QStringList{Pages::cards(10, 2).at(0).number, Pages::cards(10, 2).at(1).number}));
+}
+
+void TestCollection::closingMidRunEndsPromptly()
+{
+    // A site that has stopped answering, and limits far beyond the test's.
+    m_site->setRoutes({{listingPath(1), LocalSite::fault("stall-headers")}});
+    SiteSettings patient = m_site->settings();
+    patient.stallTimeoutMs = 120000;
+    patient.totalTimeoutMs = 120000;
+    m_window = std::make_unique<NumberWindow>(patient, *m_queue);
+    m_window->show();
+
+    choose(5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_site->requestedPaths().size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 5, 5000);
+    QPointer<thread_html> worker = m_window->worker();
+    QVERIFY(worker->isRunning());
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(m_window->close());
+    QVERIFY(worker->isFinished());
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(m_queue->isEmpty());
+
+    QTest::qWait(300);
+    QVERIFY(m_closer->boxes().isEmpty());
+    QCOMPARE(table()->rowCount(), 5);
+    QCOMPARE(m_site->requestedPaths().size(), 2);
+}
+
+void TestCollection::nextRunFetchesOnlyItsOwnPages()
+{
+    m_site->setRoutes({{listingPath(0), LocalSite::fault("drop", QString(2000, 'x'))}});
+    choose(3);
+    waitForCompletion();
+    QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("数据采集完毕，其中 1 页获取失败!")});
+    QVERIFY(m_queue->isEmpty());
+
+    m_site->clearRoutes();
+    m_site->markRequests();
+    m_closer->clear();
+    choose(2);
+    waitForCompletion();
+    QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
+    QCOMPARE(m_site->requestedPaths(), listingPaths(2));
+    QCOMPARE(table()->rowCount(), 10);
+}
+
+TAVRIMO_TEST_MAIN(TestCollection)
+#include "test_collection.moc"

@@ -1,0 +1,329 @@
+#include "app/urlqueue.h"
+#include "localsite.h"
+#include "messages/messagereader.h"
+#include "modalcloser.h"
+#include "pages.h"
+#include "readerwatch.h"
+#include "testmain.h"
+#include "window/numberwindow.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+const QString Number = QStringLiteral("8613800001111");
+
+QString messagePath(const QString &encodedNumber)
+{
+    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(encodedNumber);
+}
+
+// What a reader shows: its 20 rows of three cells each (empty where no item).
+Rows contents(const QTableWidget *table)
+{
+    Rows rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            cells.append(item ? item->text() : QString());
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+Rows expectedRows(const QString &number, const QList<QPair<QString, QString>> &entries)
+{
+    Rows rows;
+    for (int row = 0; row < 20; ++row) {
+        rows.append(row < entries.size()
+                        ? QStringList{number, entries.at(row).first, entries.at(row).second}
+                        : QStringList{QString(), QString(), QString()});
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestMessageReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void dialogFacts();
+    void showsMessages_data();
+    void showsMessages();
+    void noSelectedRowMakesNoRequest();
+    void failedReadShowsBoxAndNoDialog_data();
+    void failedReadShowsBoxAndNoDialog();
+    void numberTravelsAsOnePathSegment_data();
+    void numberTravelsAsOnePathSegment();
+    void buttonReadsItsOwnRow();
+    void twoReadersOpenAtOnce();
+
+private:
+    void addRow(const QString &number) { m_window->addItem({number, "/l", "在线", "中国"}); }
+    void pressReadButton(int row);
+    QTableWidget *table() const { return m_window->findChild<QTableWidget *>("tableWidget"); }
+
+    std::unique_ptr<LocalSite> m_site;
+    std::unique_ptr<UrlQueue> m_queue;
+    std::unique_ptr<NumberWindow> m_window;
+};
+
+void TestMessageReader::initTestCase()
+{
+    m_site = std::make_unique<LocalSite>();
+    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+}
+
+void TestMessageReader::init()
+{
+    m_site->clearRoutes();
+    m_site->markRequests();
+    m_queue = std::make_unique<UrlQueue>();
+    m_window = std::make_unique<NumberWindow>(m_site->settings(), *m_queue);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMessageReader::cleanup()
+{
+    m_window.reset();
+    m_queue.reset();
+}
+
+void TestMessageReader::pressReadButton(int row)
+{
+    QWidget *button = table()->cellWidget(row, 4);
+    QVERIFY(button);
+    table()->scrollToItem(table()->item(row, 0));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+void TestMessageReader::dialogFacts()
+{
+    addRow(Number);
+    table()->selectRow(0);
+    bool looked = false;
+    ReaderWatch watch([&](MessageReader *reader) {
+        looked = true;
+        QVERIFY(!reader->parentWidget());
+        QCOMPARE(reader->size(), QSize(800, 530));
+        QCOMPARE(reader->windowTitle(), QStringLiteral("阅读短信"));
+        // Shown before its loop started, the reader blocks no other window.
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QGuiApplication::modalWindow());
+        auto *tableget = reader->findChild<QTableWidget *>();
+        QCOMPARE(tableget, reader->table());
+        QCOMPARE(tableget->columnCount(), 3);
+        QCOMPARE(tableget->rowCount(), 20);
+        const QStringList headers{"手机号码", "短信内容", "接收时间"};
+        for (int c = 0; c < 3; ++c) {
+            QCOMPARE(tableget->horizontalHeaderItem(c)->text(), headers.at(c));
+            QCOMPARE(tableget->horizontalHeader()->sectionResizeMode(c), QHeaderView::Stretch);
+        }
+        const QTableWidget defaults;
+        QVERIFY(tableget->verticalHeader()->isVisible());
+        QCOMPARE(tableget->editTriggers(), defaults.editTriggers());
+        QCOMPARE(tableget->selectionBehavior(), defaults.selectionBehavior());
+        QCOMPARE(tableget->selectionMode(), defaults.selectionMode());
+        QCOMPARE(tableget->item(0, 0)->textAlignment(), QTableWidgetItem().textAlignment());
+        auto *vbox2 = qobject_cast<QVBoxLayout *>(reader->layout());
+        QVERIFY(vbox2);
+        QCOMPARE(vbox2->count(), 1);
+        QCOMPARE(vbox2->itemAt(0)->widget(), tableget);
+        reader->close();
+    });
+    m_window->phone_read();
+    QVERIFY(looked);
+    // Released once closed: no reader is left among the top-level widgets.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        QVERIFY(!qobject_cast<MessageReader *>(window));
+    }
+}
+
+void TestMessageReader::showsMessages_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Rows>("expected");
+
+    QList<QPair<QString, QString>> twenty;
+    for (const Pages::Message &m : Pages::numberedMessages(20)) {
+        twenty.append({m.content, m.time});
+    }
+    QTest::newRow("25 messages, the first 20 shown")
+        << Pages::messages(Pages::numberedMessages(25)) << expectedRows(Number, twenty);
+    QTest::newRow("3 messages, 17 empty rows")
+        << Pages::messages({{"a", "t1"}, {"b", "t2"}, {"c", "t3"}})
+        << expectedRows(Number, {{"a", "t1"}, {"b", "t2"}, {"c", "t3"}});
+    QTest::newRow("content split by an element shifts the pairing")
+        << Pages::messages({{"您的验证码<b>1234</b>，请勿泄露", "t1"}, {"b", "t2"}, {"c", "t3"}})
+        << expectedRows(Number, {{"您的验证码", "t1"}, {"，请勿泄露", "t2"}, {"b", "t3"}});
+    QTest::newRow("page without the markup")
+        << QStringLiteral("<html><body><p>维护中</p></body></html>") << expectedRows(Number, {});
+}
+
+void TestMessageReader::showsMessages()
+{
+    QFETCH(QString, page);
+    QFETCH(Rows, expected);
+    m_site->setRoutes({{messagePath(Number), LocalSite::page(page)}});
+    addRow(Number);
+    table()->selectRow(0);
+    Rows shown;
+    ReaderWatch watch([&](MessageReader *reader) {
+        shown = contents(reader->table());
+        reader->close();
+    });
+    pressReadButton(0);
+    QCOMPARE(watch.seen(), 1);
+    QCOMPARE(shown, expected);
+    QCOMPARE(m_site->requestedPaths(), QStringList{messagePath(Number)});
+}
+
+void TestMessageReader::noSelectedRowMakesNoRequest()
+{
+    ModalCloser closer;
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+    m_window->phone_read(); // empty table
+    addRow(Number);
+    m_window->phone_read(); // a row, none selected
+    QTest::qWait(100);
+    QCOMPARE(watch.seen(), 0);
+    QVERIFY(closer.boxes().isEmpty());
+    QVERIFY(m_site->requestedPaths().isEmpty());
+}
+
+void TestMessageReader::failedReadShowsBoxAndNoDialog_data()
+{
+    QTest::addColumn<QJsonObject>("route");
+    QTest::newRow("dropped connection") << LocalSite::fault("drop", QString(3000, 'x'));
+    QTest::newRow("stalled") << LocalSite::fault("stall-headers");
+    QTest::newRow("no document") << LocalSite::page(QStringLiteral("<!-- empty -->"));
+    QTest::newRow("redirect to plain http") << LocalSite::fault("redirect-http", "x");
+}
+
+void TestMessageReader::failedReadShowsBoxAndNoDialog()
+{
+    QFETCH(QJsonObject, route);
+    m_site->setRoutes({{messagePath(Number), route}});
+    addRow(Number);
+    addRow(QStringLiteral("second"));
+    table()->selectRow(0);
+    ModalCloser closer;
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+    pressReadButton(0);
+    QCOMPARE(watch.seen(), 0);
+    QCOMPARE(closer.boxes().size(), 1);
+    QCOMPARE(closer.boxes().first().title, QStringLiteral("提示"));
+    QCOMPARE(closer.boxes().first().text, QStringLiteral("阅读短信失败!"));
+    QCOMPARE(closer.boxes().first().parent, m_window.get());
+    QCOMPARE(table()->rowCount(), 2);
+    QCOMPARE(m_window->rowNumber(0), Number);
+}
+
+void TestMessageReader::numberTravelsAsOnePathSegment_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("onTheWire");
+    QTest::newRow("space") << "86 138 0000" << "86%20138%200000";
+    QTest::newRow("plus") << "+8613800000000" << "+8613800000000";
+    QTest::newRow("slash") << "../../admin/x" << "..%2F..%2Fadmin%2Fx";
+    QTest::newRow("question mark") << "138?x=1" << "138%3Fx=1";
+    QTest::newRow("number sign") << "138#frag" << "138%23frag";
+    QTest::newRow("percent") << "138%2F" << "138%252F";
+    QTest::newRow("non-ASCII") << "中国138" << "%E4%B8%AD%E5%9B%BD138";
+    QTest::newRow("segment characters kept") << "a-b.c_d~e!$&'()*+,;=:@" << "a-b.c_d~e!$&'()*+,;=:@";
+    QTest::newRow("quote, angle brackets, backslash") << "\"<>\\" << "%22%3C%3E%5C";
+}
+
+void TestMessageReader::numberTravelsAsOnePathSegment()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, onTheWire);
+    addRow(number);
+    table()->selectRow(0);
+    QString shownNumber;
+    ReaderWatch watch([&](MessageReader *reader) {
+        shownNumber = reader->table()->item(0, 0) ? reader->table()->item(0, 0)->text() : QString();
+        reader->close();
+    });
+    m_window->phone_read();
+    QCOMPARE(m_site->requestedPaths(), QStringList{messagePath(onTheWire)});
+    QCOMPARE(watch.seen(), 1);
+    QCOMPARE(shownNumber, number); // the table's text, not the page's
+}
+
+void TestMessageReader::buttonReadsItsOwnRow()
+{
+    for (int i = 1; i <= 3; ++i) {
+        addRow(QStringLiteral("86138000000%1").arg(i));
+    }
+    const QRect cell = table()->visualItemRect(table()->item(0, 1));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(0));
+
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+    pressReadButton(2);
+    QCOMPARE(m_site->requestedPaths(), QStringList{messagePath("861380000003")});
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(2));
+}
+
+void TestMessageReader::twoReadersOpenAtOnce()
+{
+    addRow(QStringLiteral("111"));
+    addRow(QStringLiteral("222"));
+    QPointer<MessageReader> first;
+    QPointer<MessageReader> second;
+    bool bothOpen = false;
+    bool secondStayed = false;
+    QString secondNumber;
+
+    ReaderWatch watch([&](MessageReader *reader) {
+        if (!first) {
+            first = reader;
+            // The main window still answers: open a second reader beside it.
+            QTimer::singleShot(0, this, [&] {
+                table()->selectRow(1);
+                m_window->phone_read(); // returns when the second reader closes
+            });
+            return;
+        }
+        second = reader;
+        secondNumber = reader->table()->item(0, 0)->text();
+        bothOpen = first->isVisible() && second->isVisible();
+        first->close();
+        QTimer::singleShot(100, this, [&] {
+            secondStayed = second && second->isVisible() && first && !first->isVisible();
+            // Deleting rows of the number table leaves an open reader as it was.
+            m_window->clearTable();
+            QCOMPARE(second->table()->item(0, 0)->text(), QStringLiteral("222"));
+            second->close();
+        });
+    });
+    table()->selectRow(0);
+    m_window->phone_read();
+
+    QCOMPARE(watch.seen(), 2);
+    QVERIFY(bothOpen);
+    QVERIFY(secondStayed);
+    QCOMPARE(secondNumber, QStringLiteral("222"));
+    QCOMPARE(m_site->requestedPaths(), (QStringList{messagePath("111"), messagePath("222")}));
+    QTRY_VERIFY(!first && !second); // both released
+}
+
+TAVRIMO_TEST_MAIN(TestMessageReader)
+#include "test_messagereader.moc"
