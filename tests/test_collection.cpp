@@ -56,6 +56,7 @@ private slots:
     void failingPageIsSkippedAndCounted_data();
     void failingPageIsSkippedAndCounted();
     void clearingDuringRunRestartsIds();
+    void quickCollectionDuringRunComesFirst();
     void closingMidRunEndsPromptly();
     void nextRunFetchesOnlyItsOwnPages();
 
@@ -234,6 +235,25 @@ void TestCollection::clearingDuringRunRestartsIds()
     QCOMPARE(column(table(), 0), (QStringList{"1", "2"}));
     QCOMPARE(column(table(), 1),
              (QStringList{Pages::cards(10, 2).at(0).number, Pages::cards(10, 2).at(1).number}));
+}
+
+void TestCollection::quickCollectionDuringRunComesFirst()
+{
+    QJsonObject slowQuick = LocalSite::page(Pages::listing(Pages::cards(50, 1)));
+    slowQuick.insert("delay_ms", 300);
+    m_site->setRoutes({{listingPath(0), LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
+                       {"/dl/0.html", slowQuick},
+                       {"/dl/1.html", slowQuick},
+                       {"/dl/2.html", slowQuick}});
+    choose(1);
+    // The GUI thread is busy with the quick pages while the worker's rows
+    // wait in the event queue; they land after the quick rows.
+    m_window->get_mobile();
+    waitForCompletion();
+    const QString quick = Pages::cards(50, 1).first().number;
+    QCOMPARE(column(table(), 1), (QStringList{quick, quick, quick, Pages::cards(0, 2).at(0).number,
+                                              Pages::cards(0, 2).at(1).number}));
+    QCOMPARE(column(table(), 0), (QStringList{"1", "2", "3", "4", "5"}));
 }
 
 void TestCollection::closingMidRunEndsPromptly()

@@ -1,0 +1,377 @@
+#include "app/urlqueue.h"
+#include "localsite.h"
+#include "messages/messagereader.h"
+#include "modalcloser.h"
+#include "pages.h"
+#include "readerwatch.h"
+#include "testmain.h"
+#include "window/numberwindow.h"
+#include "window/sponsordialog.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+QString quickPath(int page)
+{
+    return QStringLiteral("/dl/%1.html").arg(page);
+}
+
+QStringList column(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        texts.append(table->item(row, column)->text());
+    }
+    return texts;
+}
+
+QStringList numbersOf(const QList<Pages::Card> &cards)
+{
+    QStringList numbers;
+    for (const Pages::Card &card : cards) {
+        numbers.append(card.number);
+    }
+    return numbers;
+}
+
+} // namespace
+
+class TestTableActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void quickCollection_data();
+    void quickCollection();
+    void menuOffersFiveEntriesAtThePointer();
+    void menuEntries_data();
+    void menuEntries();
+    void copyTakesTheEditedText();
+    void repeatedDeletion();
+    void aboutBoxText();
+    void sponsorDialog_data();
+    void sponsorDialog();
+
+private:
+    // Opens the context menu at `pos` and picks `entry` (an empty entry
+    // dismisses it); returns the entries offered.
+    QStringList useMenu(const QString &entry, const QPoint &pos = QPoint(20, 20));
+    void addRows(int count);
+    QTableWidget *table() const { return m_window->findChild<QTableWidget *>("tableWidget"); }
+
+    std::unique_ptr<LocalSite> m_site;
+    std::unique_ptr<UrlQueue> m_queue;
+    std::unique_ptr<NumberWindow> m_window;
+    QPoint m_menuPos;
+};
+
+void TestTableActions::initTestCase()
+{
+    m_site = std::make_unique<LocalSite>();
+    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+}
+
+void TestTableActions::init()
+{
+    m_site->clearRoutes();
+    m_site->markRequests();
+    m_queue = std::make_unique<UrlQueue>();
+    m_window = std::make_unique<NumberWindow>(m_site->settings(), *m_queue);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+}
+
+void TestTableActions::cleanup()
+{
+    m_window.reset();
+    m_queue.reset();
+}
+
+void TestTableActions::addRows(int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        m_window->addItem({QStringLiteral("86139000000%1").arg(i), "/l", "在线", "中国"});
+    }
+}
+
+QStringList TestTableActions::useMenu(const QString &entry, const QPoint &pos)
+{
+    QStringList offered;
+    QTimer picker;
+    connect(&picker, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            return;
+        }
+        picker.stop();
+        m_menuPos = menu->pos();
+        for (QAction *action : menu->actions()) {
+            offered.append(action->text());
+            if (action->text() == entry) {
+                menu->setActiveAction(action);
+            }
+        }
+        QTest::keyClick(menu, entry.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    picker.start(10);
+    emit table()->customContextMenuRequested(pos);
+    return offered;
+}
+
+void TestTableActions::quickCollection_data()
+{
+    QTest::addColumn<QJsonObject>("third");
+    QTest::addColumn<QJsonObject>("first");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("requests");
+
+    const QJsonObject page0 = LocalSite::page(Pages::listing(Pages::cards(0, 2)));
+    const QJsonObject page2 = LocalSite::page(Pages::listing(Pages::cards(20, 1)));
+    const QJsonObject noMarkup = LocalSite::page(QStringLiteral("<html><body>维护中</body></html>"));
+    const QStringList firstTwo = numbersOf(Pages::cards(0, 2) + Pages::cards(10, 3));
+    const QString failed = QStringLiteral("获取手机号码失败!");
+
+    QTest::newRow("three pages") << page2 << page0 << firstTwo + numbersOf(Pages::cards(20, 1))
+                                 << QStringList() << 3;
+    QTest::newRow("third page drops") << LocalSite::fault("drop", QString(2000, 'x')) << page0
+                                      << firstTwo << QStringList{failed} << 3;
+    QTest::newRow("third page stalls") << LocalSite::fault("stall-headers") << page0 << firstTwo
+                                       << QStringList{failed} << 3;
+    QTest::newRow("third page holds no document")
+        << LocalSite::page(QString()) << page0 << firstTwo << QStringList{failed} << 3;
+    QTest::newRow("first page fails, nothing more is read")
+        << page2 << LocalSite::fault("redirect-http", "x") << QStringList() << QStringList{failed} << 1;
+    QTest::newRow("no markup anywhere, no message") << noMarkup << noMarkup
+                                                     << numbersOf(Pages::cards(10, 3)) << QStringList() << 3;
+}
+
+void TestTableActions::quickCollection()
+{
+    QFETCH(QJsonObject, third);
+    QFETCH(QJsonObject, first);
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, requests);
+    m_site->setRoutes({{quickPath(0), first},
+                       {quickPath(1), LocalSite::page(Pages::listing(Pages::cards(10, 3)))},
+                       {quickPath(2), third}});
+    addRows(4); // removed before the first fetch
+    ModalCloser closer;
+    m_window->get_mobile();
+
+    QCOMPARE(column(table(), 1), numbers);
+    QStringList ids;
+    for (int i = 1; i <= numbers.size(); ++i) {
+        ids.append(QString::number(i));
+    }
+    QCOMPARE(column(table(), 0), ids);
+    QCOMPARE(closer.texts(), boxes);
+    for (const ModalCloser::Box &box : closer.boxes()) {
+        QCOMPARE(box.title, QStringLiteral("提示"));
+        QCOMPARE(box.parent, m_window.get());
+    }
+    QCOMPARE(m_site->requestedPaths(), (QStringList{quickPath(0), quickPath(1), quickPath(2)}.mid(0, requests)));
+    // Quick collection reads the flag's title; every row has its read button.
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        QVERIFY(table()->item(row, 3)->text().startsWith(QStringLiteral("国家")));
+        QVERIFY(qobject_cast<QPushButton *>(table()->cellWidget(row, 4)));
+    }
+}
+
+void TestTableActions::menuOffersFiveEntriesAtThePointer()
+{
+    const QStringList entries{"获取手机号码", "复制手机号码", "阅读短信", "清空表格", "选择删除"};
+    // Points well inside the screen, where the menu need not be moved to fit.
+    const QPoint first = table()->viewport()->mapFromGlobal(QPoint(200, 150));
+    QCOMPARE(useMenu(QString(), first), entries);
+    QCOMPARE(m_menuPos, QPoint(200, 150));
+    addRows(2);
+    const QPoint second = table()->viewport()->mapFromGlobal(QPoint(260, 90));
+    QCOMPARE(useMenu(QString(), second), entries);
+    QCOMPARE(m_menuPos, QPoint(260, 90));
+    QCOMPARE(table()->rowCount(), 2);
+}
+
+void TestTableActions::menuEntries_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("selected"); // -1: none
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("numbersAfter");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("requests");
+
+    const QString n1 = "861390000001", n2 = "861390000002", n3 = "861390000003";
+    const QStringList all{n1, n2, n3};
+    const QStringList none;
+    const QString readPath = "/china-phone-number/verification-code-" + n2 + ".html";
+
+    for (const char *entry : {"复制手机号码", "阅读短信", "清空表格", "选择删除"}) {
+        QTest::addRow("empty table, %s", entry)
+            << 0 << -1 << QString::fromUtf8(entry) << none << "before" << none << none;
+    }
+    QTest::newRow("no selection, copy") << 3 << -1 << "复制手机号码" << all << "before" << none << none;
+    QTest::newRow("no selection, read") << 3 << -1 << "阅读短信" << all << "before" << none << none;
+    QTest::newRow("no selection, delete") << 3 << -1 << "选择删除" << all << "before" << none << none;
+    QTest::newRow("no selection, clear") << 3 << -1 << "清空表格" << none << "before" << none << none;
+    QTest::newRow("selected, copy") << 3 << 1 << "复制手机号码" << all << n2
+                                    << QStringList{"复制手机号码成功!"} << none;
+    QTest::newRow("selected, read") << 3 << 1 << "阅读短信" << all << "before" << none
+                                    << QStringList{readPath};
+    QTest::newRow("selected, delete") << 3 << 1 << "选择删除" << QStringList{n1, n3} << "before"
+                                      << none << none;
+    QTest::newRow("selected, clear") << 3 << 1 << "清空表格" << none << "before" << none << none;
+    QTest::newRow("selected, dismissed") << 3 << 1 << "" << all << "before" << none << none;
+}
+
+void TestTableActions::menuEntries()
+{
+    QFETCH(int, rows);
+    QFETCH(int, selected);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, numbersAfter);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, requests);
+
+    addRows(rows);
+    if (selected >= 0) {
+        table()->selectRow(selected);
+    }
+    ModalCloser closer;
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+    useMenu(entry);
+
+    QCOMPARE(column(table(), 1), numbersAfter);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(closer.texts(), boxes);
+    for (const ModalCloser::Box &box : closer.boxes()) {
+        QCOMPARE(box.title, QStringLiteral("提示"));
+        QCOMPARE(box.parent, m_window.get());
+    }
+    QCOMPARE(m_site->requestedPaths(), requests);
+    QCOMPARE(watch.seen(), requests.size());
+}
+
+void TestTableActions::copyTakesTheEditedText()
+{
+    addRows(2);
+    table()->item(1, 1)->setText(QStringLiteral(" +86 139-edited "));
+    table()->selectRow(1);
+    ModalCloser closer;
+    useMenu(QStringLiteral("复制手机号码"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" +86 139-edited "));
+    QCOMPARE(closer.texts(), QStringList{QStringLiteral("复制手机号码成功!")});
+}
+
+void TestTableActions::repeatedDeletion()
+{
+    addRows(4);
+    table()->selectRow(1);
+    const auto ids = [this] { return column(table(), 0); };
+
+    useMenu(QStringLiteral("选择删除"));
+    QCOMPARE(ids(), (QStringList{"1", "3", "4"}));
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(1)); // row "3" took the place
+    QCOMPARE(table()->currentRow(), 1);
+
+    useMenu(QStringLiteral("选择删除"));
+    QCOMPARE(ids(), (QStringList{"1", "4"}));
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(1)); // the new last row
+
+    useMenu(QStringLiteral("选择删除"));
+    QCOMPARE(ids(), QStringList{"1"});
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(0));
+
+    useMenu(QStringLiteral("选择删除"));
+    QCOMPARE(table()->rowCount(), 0);
+    QVERIFY(!m_window->selectedRow());
+
+    addRows(2);
+    QCOMPARE(ids(), (QStringList{"1", "2"}));
+    QVERIFY(!m_window->selectedRow());
+    table()->selectRow(0);
+    useMenu(QStringLiteral("清空表格"));
+    QVERIFY(!m_window->selectedRow());
+}
+
+void TestTableActions::aboutBoxText()
+{
+    const QString text = NumberWindow::aboutText();
+    QVERIFY(text.contains(QStringLiteral("24小时")));
+    QVERIFY(text.contains(QStringLiteral("网络！，")));
+    QVERIFY(text.contains(QStringLiteral("数据,软件")));
+    QVERIFY(text.endsWith(QStringLiteral("谢谢！Zelkora by：vontib")));
+    QCOMPARE(text.count(QLatin1Char(',')), 1);
+}
+
+void TestTableActions::sponsorDialog_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("closed by its button") << false;
+    QTest::newRow("closed by Escape") << true;
+}
+
+void TestTableActions::sponsorDialog()
+{
+    QFETCH(bool, byEscape);
+    QList<QPointer<SponsorDialog>> dialogs;
+    QTimer looker;
+    connect(&looker, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<SponsorDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialogs.contains(dialog)) {
+            return;
+        }
+        dialogs.append(dialog);
+        QVERIFY(!dialog->parentWidget());
+        const Qt::WindowFlags hints = Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+        QVERIFY(dialog->windowFlags() & Qt::CustomizeWindowHint);
+        QVERIFY(!(dialog->windowFlags() & hints));
+        QCOMPARE(dialog->size(), QSize(430, 430));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("赞助作者"));
+        QVERIFY(dialog->isModal());
+
+        const QPixmap picture = dialog->picture()->pixmap(Qt::ReturnByValue);
+        QCOMPARE(picture.size(), QSize(430, 430));
+        QCOMPARE(dialog->picture()->geometry(), QRect(0, 0, 430, 430));
+        // Stretched, not cropped: the source is 436 x 466.
+        QCOMPARE(QImage(":/wx.jpg").size(), QSize(436, 466));
+
+        QPushButton *close = dialog->closeButton();
+        QCOMPARE(close->text(), QStringLiteral("关闭"));
+        QCOMPARE(close->geometry(), QRect(286, 30, 50, 30));
+        QCOMPARE(close->styleSheet(),
+                 QStringLiteral("QPushButton{color:black}QPushButton:hover{color:red}"
+                                "QPushButton{background-color:rgb(78,255,255)}"
+                                "QPushButton{border:2px}QPushButton{border-radius:10px}"));
+        if (byEscape) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+    });
+    looker.start(10);
+
+    // The red link opens it; a second time builds a fresh one.
+    emit m_window->findChild<QLabel *>("lable")->linkActivated(QStringLiteral("#"));
+    m_window->wxbox_click();
+    QCOMPARE(dialogs.size(), 2);
+    QTRY_VERIFY(dialogs.at(0).isNull() && dialogs.at(1).isNull());
+}
+
+TAVRIMO_TEST_MAIN(TestTableActions)
+#include "test_tableactions.moc"
