@@ -188,9 +188,8 @@ void TestCollection::failingPageIsSkippedAndCounted_data()
     QTest::addColumn<QString>("message");
 
     const QJsonObject good = LocalSite::page(Pages::listing(Pages::cards(20, 2)));
-    QTest::newRow("dropped connection")
-        << LocalSite::fault("drop", QString(3000, 'x')) << good << 4
-        << QStringLiteral("数据采集完毕，其中 1 页获取失败!");
+    QTest::newRow("dropped connection") << LocalSite::fault("drop", QString(3000, 'x')) << good << 4
+                                        << QStringLiteral("数据采集完毕，其中 1 页获取失败!");
     QTest::newRow("no document") << LocalSite::page(QStringLiteral("  ")) << good << 4
                                  << QStringLiteral("数据采集完毕，其中 1 页获取失败!");
     QTest::newRow("stalled, then refused redirect")
@@ -251,8 +250,9 @@ void TestCollection::quickCollectionDuringRunComesFirst()
     m_window->get_mobile();
     waitForCompletion();
     const QString quick = Pages::cards(50, 1).first().number;
-    QCOMPARE(column(table(), 1), (QStringList{quick, quick, quick, Pages::cards(0, 2).at(0).number,
-                                              Pages::cards(0, 2).at(1).number}));
+    QCOMPARE(column(table(), 1),
+             (QStringList{quick, quick, quick, Pages::cards(0, 2).at(0).number,
+                          Pages::cards(0, 2).at(1).number}));
     QCOMPARE(column(table(), 0), (QStringList{"1", "2", "3", "4", "5"}));
 }
 

@@ -85,24 +85,26 @@ void TestListingParser::extracts_data()
         << Pages::document(card("1", "a", "c1", "layui-card-header extra") + card("2", "b", "c2"))
         << CountryAttribute::Alt << Records{record("1", "b", "c1")};
 
-    QTest::newRow("class names in another order or spacing do not match")
-        << Pages::document(
-               "<div class=\"layui-card-header\"><span>s</span><img class=\"guoqi\" alt=\"c\"></div>"
-               "<div class=\"layuiadmin-card-list layui-card-body\"><p id=\"1\"><a href=\"/1\">1</a></p></div>"
-               "<div class=\"layui-card-body  layuiadmin-card-list\"><p id=\"2\"><a href=\"/2\">2</a></p></div>")
-        << CountryAttribute::Alt << Records{};
+    QTest::newRow("class names in another order or spacing do not match") << Pages::document(
+        "<div class=\"layui-card-header\"><span>s</span><img class=\"guoqi\" alt=\"c\"></div>"
+        "<div class=\"layuiadmin-card-list layui-card-body\"><p id=\"1\"><a "
+        "href=\"/1\">1</a></p></div>"
+        "<div class=\"layui-card-body  layuiadmin-card-list\"><p id=\"2\"><a "
+        "href=\"/2\">2</a></p></div>") << CountryAttribute::Alt << Records{};
 
     QTest::newRow("white space kept")
-        << Pages::document(card(" 86 138 ", "\n  在线  ", " China "))
-        << CountryAttribute::Alt << Records{{" 86 138 ", "/v- 86 138 .html", "\n  在线  ", " China "}};
+        << Pages::document(card(" 86 138 ", "\n  在线  ", " China ")) << CountryAttribute::Alt
+        << Records{{" 86 138 ", "/v- 86 138 .html", "\n  在线  ", " China "}};
 
-    QTest::newRow("upper-case element and attribute names")
-        << Pages::document("<DIV CLASS=\"layui-card-header\"><IMG CLASS=\"guoqi\" ALT=\"X\"><SPAN>s</SPAN></DIV>"
-                           "<DIV CLASS=\"layui-card-body layuiadmin-card-list\"><P ID=\"9\"><A HREF=\"/9\">9</A></P></DIV>")
-        << CountryAttribute::Alt << Records{{"9", "/9", "s", "X"}};
+    QTest::newRow("upper-case element and attribute names") << Pages::document(
+        "<DIV CLASS=\"layui-card-header\"><IMG CLASS=\"guoqi\" ALT=\"X\"><SPAN>s</SPAN></DIV>"
+        "<DIV CLASS=\"layui-card-body layuiadmin-card-list\"><P ID=\"9\"><A "
+        "HREF=\"/9\">9</A></P></DIV>") << CountryAttribute::Alt
+                                                            << Records{{"9", "/9", "s", "X"}};
 
     QTest::newRow("charset inside the page is not consulted")
-        << QStringLiteral("<html><head><meta charset=\"gbk\"></head><body>") + card("1", "在线", "中国")
+        << QStringLiteral("<html><head><meta charset=\"gbk\"></head><body>")
+            + card("1", "在线", "中国")
         << CountryAttribute::Alt << Records{record("1", "在线", "中国")};
 
     QTest::newRow("unclosed, malformed markup")
@@ -148,8 +150,10 @@ void TestListingParser::recordKeys()
     QCOMPARE(r.value("状态"), QStringLiteral("在线"));
     QCOMPARE(r.value("国家"), QStringLiteral("中国"));
     QCOMPARE(r.value("other"), QString());
-    QCOMPARE(r.toString(),
-             QStringLiteral("{\"手机号\": \"86138\", \"链接\": \"/l\", \"状态\": \"在线\", \"国家\": \"中国\"}"));
+    QCOMPARE(
+        r.toString(),
+        QStringLiteral(
+            "{\"手机号\": \"86138\", \"链接\": \"/l\", \"状态\": \"在线\", \"国家\": \"中国\"}"));
 }
 
 TAVRIMO_TEST_MAIN(TestListingParser)

@@ -21,9 +21,10 @@ void TestMessagePage::extracts_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<Entries>("expected");
 
-    QTest::newRow("two messages")
-        << Pages::messages({{"验证码 1234", "2026-12-15 05:00:00"}, {"code &amp; 5", "t2"}})
-        << Entries{{"验证码 1234", "2026-12-15 05:00:00"}, {"code & 5", "t2"}};
+    QTest::newRow("two messages") << Pages::messages(
+        {{"验证码 1234", "2026-12-15 05:00:00"}, {"code &amp; 5", "t2"}})
+                                  << Entries{{"验证码 1234", "2026-12-15 05:00:00"},
+                                             {"code & 5", "t2"}};
 
     // Text, element, text in a content cell: two content strings, so the
     // second piece pairs with the next time and the last content drops out.
@@ -36,16 +37,20 @@ void TestMessagePage::extracts_data()
         << Entries{{"b", "t1"}, {"c", "t2"}};
 
     QTest::newRow("header rows outside tbody are not read; every layui-table is")
-        << Pages::document("<table class=\"layui-table\"><tr><td>h</td><td>head</td><td>th</td></tr>"
-                           "<tbody><tr><td>1</td><td>m1</td><td>t1</td></tr></tbody></table>"
-                           "<table class=\"other\"><tbody><tr><td>1</td><td>no</td><td>no</td></tr></tbody></table>"
-                           "<table class=\"layui-table\"><tbody><tr><td>1</td><td>m2</td><td>t2</td></tr></tbody></table>")
+        << Pages::document(
+               "<table class=\"layui-table\"><tr><td>h</td><td>head</td><td>th</td></tr>"
+               "<tbody><tr><td>1</td><td>m1</td><td>t1</td></tr></tbody></table>"
+               "<table "
+               "class=\"other\"><tbody><tr><td>1</td><td>no</td><td>no</td></tr></tbody></table>"
+               "<table "
+               "class=\"layui-table\"><tbody><tr><td>1</td><td>m2</td><td>t2</td></tr></tbody></"
+               "table>")
         << Entries{{"m1", "t1"}, {"m2", "t2"}};
 
     QTest::newRow("no markup") << QStringLiteral("<html><body>404</body></html>") << Entries{};
 
-    QTest::newRow("line breaks kept")
-        << Pages::messages({{"\n 第一行\n第二行 ", " 2026 "}}) << Entries{{"\n 第一行\n第二行 ", " 2026 "}};
+    QTest::newRow("line breaks kept") << Pages::messages({{"\n 第一行\n第二行 ", " 2026 "}})
+                                      << Entries{{"\n 第一行\n第二行 ", " 2026 "}};
 }
 
 void TestMessagePage::extracts()

@@ -239,15 +239,24 @@ void TestMessageReader::numberTravelsAsOnePathSegment_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("onTheWire");
-    QTest::newRow("space") << "86 138 0000" << "86%20138%200000";
-    QTest::newRow("plus") << "+8613800000000" << "+8613800000000";
-    QTest::newRow("slash") << "../../admin/x" << "..%2F..%2Fadmin%2Fx";
-    QTest::newRow("question mark") << "138?x=1" << "138%3Fx=1";
-    QTest::newRow("number sign") << "138#frag" << "138%23frag";
-    QTest::newRow("percent") << "138%2F" << "138%252F";
-    QTest::newRow("non-ASCII") << "中国138" << "%E4%B8%AD%E5%9B%BD138";
-    QTest::newRow("segment characters kept") << "a-b.c_d~e!$&'()*+,;=:@" << "a-b.c_d~e!$&'()*+,;=:@";
-    QTest::newRow("quote, angle brackets, backslash") << "\"<>\\" << "%22%3C%3E%5C";
+    QTest::newRow("space") << "86 138 0000"
+                           << "86%20138%200000";
+    QTest::newRow("plus") << "+8613800000000"
+                          << "+8613800000000";
+    QTest::newRow("slash") << "../../admin/x"
+                           << "..%2F..%2Fadmin%2Fx";
+    QTest::newRow("question mark") << "138?x=1"
+                                   << "138%3Fx=1";
+    QTest::newRow("number sign") << "138#frag"
+                                 << "138%23frag";
+    QTest::newRow("percent") << "138%2F"
+                             << "138%252F";
+    QTest::newRow("non-ASCII") << "中国138"
+                               << "%E4%B8%AD%E5%9B%BD138";
+    QTest::newRow("segment characters kept") << "a-b.c_d~e!$&'()*+,;=:@"
+                                             << "a-b.c_d~e!$&'()*+,;=:@";
+    QTest::newRow("quote, angle brackets, backslash") << "\"<>\\"
+                                                      << "%22%3C%3E%5C";
 }
 
 void TestMessageReader::numberTravelsAsOnePathSegment()

@@ -207,7 +207,8 @@ void TestNumberWindow::clearingRemovesRowsAndButtons()
     m_window->clearTable();
     QCOMPARE(table()->rowCount(), 0);
     QVERIFY(!m_window->selectedRow());
-    QTRY_VERIFY(std::all_of(buttons.cbegin(), buttons.cend(), [](const QPointer<QWidget> &b) { return b.isNull(); }));
+    QTRY_VERIFY(std::all_of(buttons.cbegin(), buttons.cend(),
+                            [](const QPointer<QWidget> &b) { return b.isNull(); }));
 
     m_window->addItem(record("9"));
     QCOMPARE(column(table(), 0), QStringList{"1"});
@@ -244,10 +245,11 @@ void TestNumberWindow::aboutButtonOpensAboutBox()
     QCOMPARE(closer.boxes().size(), 1);
     const ModalCloser::Box &box = closer.boxes().first();
     QCOMPARE(box.title, QStringLiteral("关于软件"));
-    QCOMPARE(box.text,
-             QStringLiteral("本软件临时手机号码采集于网络！，可以选择采集页码，采集数据是多线程，"
-                            "阅读短信不是多线程，会卡顿，请耐心等待返回数据,软件仅供测试使用，请下载后24"
-                            "小时内删除。请赞助作者，谢谢！Zelkora by：vontib"));
+    QCOMPARE(
+        box.text,
+        QStringLiteral("本软件临时手机号码采集于网络！，可以选择采集页码，采集数据是多线程，"
+                       "阅读短信不是多线程，会卡顿，请耐心等待返回数据,软件仅供测试使用，请下载后24"
+                       "小时内删除。请赞助作者，谢谢！Zelkora by：vontib"));
     QCOMPARE(box.parent, m_window);
     QVERIFY(box.information);
     QCOMPARE(box.buttons, 1);

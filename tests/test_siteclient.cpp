@@ -56,7 +56,8 @@ void TestSiteClient::fetchesPageWithOurHeaders()
 
     const QList<QJsonObject> requests = m_site->requests();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().value("path").toString(), QStringLiteral("/china-phone-number/page/0.html"));
+    QCOMPARE(requests.first().value("path").toString(),
+             QStringLiteral("/china-phone-number/page/0.html"));
     const QJsonObject sent = requests.first().value("headers").toObject();
     QCOMPARE(sent.value("user-agent").toString(), QString::fromLatin1(headers[0].second));
     QVERIFY(!sent.contains("cookie"));
@@ -73,7 +74,8 @@ void TestSiteClient::returnsErrorPagesAsText_data()
 void TestSiteClient::returnsErrorPagesAsText()
 {
     QFETCH(int, status);
-    const QString body = QStringLiteral("<html><body><h1>服务器错误 %1</h1></body></html>").arg(status);
+    const QString body =
+        QStringLiteral("<html><body><h1>服务器错误 %1</h1></body></html>").arg(status);
     m_site->setRoutes({{"/e.html", LocalSite::page(body, status)}});
     SiteClient client(m_site->settings());
     QCOMPARE(client.fetchPage(m_site->base() + "/e.html"), body);
@@ -105,8 +107,9 @@ void TestSiteClient::decodesByDeclaredCharset_data()
 
     // "ok", a lone continuation byte, "é" in Latin-1, then a sequence cut off
     // after two of its three bytes: each byte that does not decode is marked.
-    QJsonObject broken{{"content_type", "text/html; charset=utf-8"},
-                       {"body_base64", QString::fromLatin1(QByteArray("ok\x80-\xe9-\xe4\xb8").toBase64())}};
+    QJsonObject broken{
+        {"content_type", "text/html; charset=utf-8"},
+        {"body_base64", QString::fromLatin1(QByteArray("ok\x80-\xe9-\xe4\xb8").toBase64())}};
     QTest::newRow("bytes that do not decode")
         << broken << QStringLiteral("ok\uFFFD-\uFFFD-\uFFFD\uFFFD");
 
@@ -137,7 +140,9 @@ void TestSiteClient::followsHttpsRedirectsUpToTheLimit()
     six.insert("fault", "redirect");
     six.insert("redirect-count", 6);
     QJsonObject moved{{"fault", "redirect"}, {"location", "/target.html"}};
-    m_site->setRoutes({{"/five.html", five}, {"/six.html", six}, {"/moved.html", moved},
+    m_site->setRoutes({{"/five.html", five},
+                       {"/six.html", six},
+                       {"/moved.html", moved},
                        {"/target.html", LocalSite::page("<p>here</p>")}});
 
     SiteClient client(m_site->settings());
@@ -153,19 +158,20 @@ void TestSiteClient::failsWithinItsLimits_data()
     QTest::addColumn<QString>("reason");
 
     const QString body = QString(4000, QLatin1Char('x'));
-    QTest::newRow("stops answering") << "{}/f.html" << LocalSite::fault("stall-headers")
-                                     << "nothing received";
-    QTest::newRow("stalls mid-body") << "{}/f.html" << LocalSite::fault("stall-body", body)
-                                     << "nothing received";
-    QTest::newRow("drops the connection mid-body") << "{}/f.html" << LocalSite::fault("drop", body)
-                                                   << "";
-    QTest::newRow("redirects to plain http") << "{}/f.html" << LocalSite::fault("redirect-http", body)
-                                             << "";
+    QTest::newRow("stops answering")
+        << "{}/f.html" << LocalSite::fault("stall-headers") << "nothing received";
+    QTest::newRow("stalls mid-body")
+        << "{}/f.html" << LocalSite::fault("stall-body", body) << "nothing received";
+    QTest::newRow("drops the connection mid-body")
+        << "{}/f.html" << LocalSite::fault("drop", body) << "";
+    QTest::newRow("redirects to plain http")
+        << "{}/f.html" << LocalSite::fault("redirect-http", body) << "";
     QJsonObject oversize = LocalSite::fault("oversize");
     oversize.insert("size", 3 * 1024 * 1024);
     QTest::newRow("oversized chunked body") << "{}/f.html" << oversize << "larger than";
     QTest::newRow("connection refused") << "https://127.0.0.1:1/f.html" << QJsonObject() << "";
-    QTest::newRow("name does not resolve") << "https://no-such-host.invalid/f.html" << QJsonObject() << "";
+    QTest::newRow("name does not resolve")
+        << "https://no-such-host.invalid/f.html" << QJsonObject() << "";
     QTest::newRow("plain http address") << "http://127.0.0.1:1/f.html" << QJsonObject() << "https";
 }
 

@@ -139,7 +139,8 @@ void TestTableActions::quickCollection_data()
 
     const QJsonObject page0 = LocalSite::page(Pages::listing(Pages::cards(0, 2)));
     const QJsonObject page2 = LocalSite::page(Pages::listing(Pages::cards(20, 1)));
-    const QJsonObject noMarkup = LocalSite::page(QStringLiteral("<html><body>维护中</body></html>"));
+    const QJsonObject noMarkup =
+        LocalSite::page(QStringLiteral("<html><body>维护中</body></html>"));
     const QStringList firstTwo = numbersOf(Pages::cards(0, 2) + Pages::cards(10, 3));
     const QString failed = QStringLiteral("获取手机号码失败!");
 
@@ -147,14 +148,15 @@ void TestTableActions::quickCollection_data()
                                  << QStringList() << 3;
     QTest::newRow("third page drops") << LocalSite::fault("drop", QString(2000, 'x')) << page0
                                       << firstTwo << QStringList{failed} << 3;
-    QTest::newRow("third page stalls") << LocalSite::fault("stall-headers") << page0 << firstTwo
-                                       << QStringList{failed} << 3;
+    QTest::newRow("third page stalls")
+        << LocalSite::fault("stall-headers") << page0 << firstTwo << QStringList{failed} << 3;
     QTest::newRow("third page holds no document")
         << LocalSite::page(QString()) << page0 << firstTwo << QStringList{failed} << 3;
     QTest::newRow("first page fails, nothing more is read")
-        << page2 << LocalSite::fault("redirect-http", "x") << QStringList() << QStringList{failed} << 1;
-    QTest::newRow("no markup anywhere, no message") << noMarkup << noMarkup
-                                                     << numbersOf(Pages::cards(10, 3)) << QStringList() << 3;
+        << page2 << LocalSite::fault("redirect-http", "x") << QStringList() << QStringList{failed}
+        << 1;
+    QTest::newRow("no markup anywhere, no message")
+        << noMarkup << noMarkup << numbersOf(Pages::cards(10, 3)) << QStringList() << 3;
 }
 
 void TestTableActions::quickCollection()
@@ -182,7 +184,8 @@ void TestTableActions::quickCollection()
         QCOMPARE(box.title, QStringLiteral("提示"));
         QCOMPARE(box.parent, m_window.get());
     }
-    QCOMPARE(m_site->requestedPaths(), (QStringList{quickPath(0), quickPath(1), quickPath(2)}.mid(0, requests)));
+    QCOMPARE(m_site->requestedPaths(),
+             (QStringList{quickPath(0), quickPath(1), quickPath(2)}.mid(0, requests)));
     // Quick collection reads the flag's title; every row has its read button.
     for (int row = 0; row < table()->rowCount(); ++row) {
         QVERIFY(table()->item(row, 3)->text().startsWith(QStringLiteral("国家")));
@@ -223,16 +226,19 @@ void TestTableActions::menuEntries_data()
         QTest::addRow("empty table, %s", entry)
             << 0 << -1 << QString::fromUtf8(entry) << none << "before" << none << none;
     }
-    QTest::newRow("no selection, copy") << 3 << -1 << "复制手机号码" << all << "before" << none << none;
+    QTest::newRow("no selection, copy")
+        << 3 << -1 << "复制手机号码" << all << "before" << none << none;
     QTest::newRow("no selection, read") << 3 << -1 << "阅读短信" << all << "before" << none << none;
-    QTest::newRow("no selection, delete") << 3 << -1 << "选择删除" << all << "before" << none << none;
-    QTest::newRow("no selection, clear") << 3 << -1 << "清空表格" << none << "before" << none << none;
-    QTest::newRow("selected, copy") << 3 << 1 << "复制手机号码" << all << n2
-                                    << QStringList{"复制手机号码成功!"} << none;
-    QTest::newRow("selected, read") << 3 << 1 << "阅读短信" << all << "before" << none
-                                    << QStringList{readPath};
-    QTest::newRow("selected, delete") << 3 << 1 << "选择删除" << QStringList{n1, n3} << "before"
-                                      << none << none;
+    QTest::newRow("no selection, delete")
+        << 3 << -1 << "选择删除" << all << "before" << none << none;
+    QTest::newRow("no selection, clear")
+        << 3 << -1 << "清空表格" << none << "before" << none << none;
+    QTest::newRow("selected, copy")
+        << 3 << 1 << "复制手机号码" << all << n2 << QStringList{"复制手机号码成功!"} << none;
+    QTest::newRow("selected, read")
+        << 3 << 1 << "阅读短信" << all << "before" << none << QStringList{readPath};
+    QTest::newRow("selected, delete")
+        << 3 << 1 << "选择删除" << QStringList{n1, n3} << "before" << none << none;
     QTest::newRow("selected, clear") << 3 << 1 << "清空表格" << none << "before" << none << none;
     QTest::newRow("selected, dismissed") << 3 << 1 << "" << all << "before" << none << none;
 }
@@ -338,7 +344,8 @@ void TestTableActions::sponsorDialog()
         dialogs.append(dialog);
         QVERIFY(!dialog->parentWidget());
         const Qt::WindowFlags hints = Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+            | Qt::WindowCloseButtonHint;
         QVERIFY(dialog->windowFlags() & Qt::CustomizeWindowHint);
         QVERIFY(!(dialog->windowFlags() & hints));
         QCOMPARE(dialog->size(), QSize(430, 430));

@@ -7,7 +7,8 @@
 QList<NumberRecord> parseListingPage(const QString &pageText, CountryAttribute countryAttribute)
 {
     const HtmlDocument document(pageText);
-    const QStringList statuses = document.strings("//div[@class=\"layui-card-header\"]/span/text()");
+    const QStringList statuses =
+        document.strings("//div[@class=\"layui-card-header\"]/span/text()");
     const QStringList numbers =
         document.strings("//div[@class=\"layui-card-body layuiadmin-card-list\"]/p/@id");
     const QStringList links =
@@ -16,8 +17,7 @@ QList<NumberRecord> parseListingPage(const QString &pageText, CountryAttribute c
         ? document.strings("//img[@class=\"guoqi\"]/@alt")
         : document.strings("//img[@class=\"guoqi\"]/@title");
 
-    const int count =
-        std::min({numbers.size(), links.size(), statuses.size(), countries.size()});
+    const int count = std::min({numbers.size(), links.size(), statuses.size(), countries.size()});
     QList<NumberRecord> records;
     records.reserve(count);
     for (int i = 0; i < count; ++i) {

@@ -215,7 +215,8 @@ void NumberWindow::startThread()
 
 void NumberWindow::ButIsTrue(bool flag)
 {
-    trace(QStringLiteral("当前的bool值 ") + (flag ? QStringLiteral("true") : QStringLiteral("false")));
+    trace(QStringLiteral("当前的bool值 ")
+          + (flag ? QStringLiteral("true") : QStringLiteral("false")));
     if (!flag) {
         return;
     }

@@ -18,10 +18,10 @@ SponsorDialog::SponsorDialog(QWidget *parent)
     m_picture->resize(m_picture->pixmap(Qt::ReturnByValue).size());
 
     m_close->setGeometry(286, 30, 50, 30);
-    m_close->setStyleSheet(QStringLiteral(
-        "QPushButton{color:black}QPushButton:hover{color:red}"
-        "QPushButton{background-color:rgb(78,255,255)}QPushButton{border:2px}"
-        "QPushButton{border-radius:10px}"));
+    m_close->setStyleSheet(
+        QStringLiteral("QPushButton{color:black}QPushButton:hover{color:red}"
+                       "QPushButton{background-color:rgb(78,255,255)}QPushButton{border:2px}"
+                       "QPushButton{border-radius:10px}"));
     m_close->raise();
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
 

@@ -32,8 +32,9 @@ public:
     // README for the fields. Paths without a route get the generated demo site.
     void setRoutes(const QJsonObject &routes);
     void clearRoutes() { setRoutes({}); }
-    static QJsonObject page(const QString &body, int status = 200,
-                            const QString &contentType = QStringLiteral("text/html; charset=utf-8"));
+    static QJsonObject page(
+        const QString &body, int status = 200,
+        const QString &contentType = QStringLiteral("text/html; charset=utf-8"));
     static QJsonObject fault(const QString &kind, const QString &body = QString());
 
     // Requests received since the last markRequests(), oldest first.
