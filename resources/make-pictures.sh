@@ -21,3 +21,6 @@ convert -size 436x466 gradient:'#fff3e0'-'#ffe0b2' -fill '#e53935' \
     -fill '#5d4037' -pointsize 34 -annotate +0+350 "感谢您的支持" \
     -pointsize 18 -fill '#8d6e63' -annotate +0+405 "Zelkora by：vontib" \
     -interlace none -sampling-factor 2x2 -quality 90 -type TrueColor -colorspace sRGB wx.jpg
+
+# The icon as the desktop's icon theme wants it (PNG).
+convert ic.ico ../packaging/tavrimo.png
