@@ -71,6 +71,7 @@ private slots:
     void numberTravelsAsOnePathSegment();
     void buttonReadsItsOwnRow();
     void twoReadersOpenAtOnce();
+    void programEndsWhenLastReaderCloses();
 
 private:
     void addRow(const QString &number) { m_window->addItem({number, "/l", "在线", "中国"}); }
@@ -332,6 +333,33 @@ void TestMessageReader::twoReadersOpenAtOnce()
     QCOMPARE(secondNumber, QStringLiteral("222"));
     QCOMPARE(m_site->requestedPaths(), (QStringList{messagePath("111"), messagePath("222")}));
     QTRY_VERIFY(!first && !second); // both released
+}
+
+void TestMessageReader::programEndsWhenLastReaderCloses()
+{
+    addRow(Number);
+    table()->selectRow(0);
+    bool readerOutlivedWindow = false;
+    ReaderWatch watch([&](MessageReader *reader) {
+        QVERIFY(m_window->close());
+        QPointer<MessageReader> open(reader);
+        QTimer::singleShot(300, reader, [&, open] {
+            // Had the program ended with its main window, the reader's loop
+            // would have been left and the reader released by now.
+            readerOutlivedWindow = open && open->isVisible();
+            open->close();
+        });
+    });
+    QTimer::singleShot(0, m_window.get(), [this] { m_window->phone_read(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    safety.start(15000);
+
+    // The program's own loop: it ends when the last window has closed.
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(watch.seen(), 1);
+    QVERIFY(readerOutlivedWindow);
 }
 
 TAVRIMO_TEST_MAIN(TestMessageReader)
