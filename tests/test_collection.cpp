@@ -1,10 +1,8 @@
-#include "app/urlqueue.h"
 #include "collect/thread_html.h"
-#include "localsite.h"
 #include "modalcloser.h"
 #include "pages.h"
 #include "testmain.h"
-#include "window/numberwindow.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -28,15 +26,6 @@ QStringList listingPaths(int pages)
         paths.append(listingPath(page));
     }
     return paths;
-}
-
-QStringList column(const QTableWidget *table, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        texts.append(table->item(row, column)->text());
-    }
-    return texts;
 }
 
 } // namespace
@@ -63,37 +52,36 @@ private slots:
 private:
     void choose(int pages);
     void waitForCompletion(int timeoutMs = 15000);
-    QTableWidget *table() const { return m_window->findChild<QTableWidget *>("tableWidget"); }
+    QTableWidget *table() const { return m_fixture.table(); }
     QPushButton *butadd() const { return m_window->findChild<QPushButton *>("butadd"); }
 
-    std::unique_ptr<LocalSite> m_site;
-    std::unique_ptr<UrlQueue> m_queue;
-    std::unique_ptr<NumberWindow> m_window;
+    WindowFixture m_fixture;
+    LocalSite *m_site = nullptr;
+    UrlQueue *m_queue = nullptr;
+    NumberWindow *m_window = nullptr;
     std::unique_ptr<ModalCloser> m_closer;
 };
 
 void TestCollection::initTestCase()
 {
-    m_site = std::make_unique<LocalSite>();
-    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+    QVERIFY2(m_fixture.start(), qPrintable(m_fixture.error()));
+    m_site = &m_fixture.site();
 }
 
 void TestCollection::init()
 {
-    m_site->clearRoutes();
-    m_site->markRequests();
-    m_queue = std::make_unique<UrlQueue>(1000);
-    m_window = std::make_unique<NumberWindow>(m_site->settings(), *m_queue);
-    m_window->show();
+    QVERIFY(m_fixture.open());
+    m_queue = &m_fixture.queue();
+    m_window = m_fixture.window();
     m_closer = std::make_unique<ModalCloser>();
 }
 
 void TestCollection::cleanup()
 {
-    m_window.reset();
     m_closer.reset();
-    QVERIFY(m_queue->isEmpty());
-    m_queue.reset();
+    const bool queueEmpty = m_queue->isEmpty();
+    m_fixture.close();
+    QVERIFY(queueEmpty);
 }
 
 void TestCollection::choose(int pages)
@@ -109,7 +97,7 @@ void TestCollection::waitForCompletion(int timeoutMs)
     QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, timeoutMs);
     const ModalCloser::Box &box = m_closer->boxes().first();
     QCOMPARE(box.title, QStringLiteral("提示"));
-    QCOMPARE(box.parent, m_window.get());
+    QCOMPARE(box.parent, m_window);
     QVERIFY(box.information);
     QCOMPARE(box.buttons, 1);
     QVERIFY(butadd()->isEnabled());
@@ -136,7 +124,7 @@ void TestCollection::fetchesChosenPagesInOrder()
     for (int i = 1; i <= 5 * pages; ++i) {
         ids.append(QString::number(i));
     }
-    QCOMPARE(column(table(), 0), ids);
+    QCOMPARE(tableColumn(table(), 0), ids);
     QVERIFY(m_window->worker()->wait(5000));
 }
 
@@ -159,14 +147,14 @@ void TestCollection::rowsArrivePageByPageWhileButtonIsDisabled()
 
     waitForCompletion();
     QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
-    QCOMPARE(column(table(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    QCOMPARE(tableColumn(table(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     QStringList numbers;
     for (const Pages::Card &card : Pages::cards(0, 2) + Pages::cards(10, 3) + Pages::cards(20, 1)) {
         numbers.append(card.number);
     }
-    QCOMPARE(column(table(), 1), numbers);
-    QCOMPARE(column(table(), 3).first(), QStringLiteral("Country0")); // the flag's alt
-    QCOMPARE(column(table(), 2).last(), QStringLiteral("状态20"));
+    QCOMPARE(tableColumn(table(), 1), numbers);
+    QCOMPARE(tableColumn(table(), 3).first(), QStringLiteral("Country0")); // the flag's alt
+    QCOMPARE(tableColumn(table(), 2).last(), QStringLiteral("状态20"));
 }
 
 void TestCollection::emptyPagesStillComplete()
@@ -231,8 +219,8 @@ void TestCollection::clearingDuringRunRestartsIds()
     QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 3, 5000);
     m_window->clearTable();
     waitForCompletion();
-    QCOMPARE(column(table(), 0), (QStringList{"1", "2"}));
-    QCOMPARE(column(table(), 1),
+    QCOMPARE(tableColumn(table(), 0), (QStringList{"1", "2"}));
+    QCOMPARE(tableColumn(table(), 1),
              (QStringList{Pages::cards(10, 2).at(0).number, Pages::cards(10, 2).at(1).number}));
 }
 
@@ -250,10 +238,10 @@ void TestCollection::quickCollectionDuringRunComesFirst()
     m_window->get_mobile();
     waitForCompletion();
     const QString quick = Pages::cards(50, 1).first().number;
-    QCOMPARE(column(table(), 1),
+    QCOMPARE(tableColumn(table(), 1),
              (QStringList{quick, quick, quick, Pages::cards(0, 2).at(0).number,
                           Pages::cards(0, 2).at(1).number}));
-    QCOMPARE(column(table(), 0), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(tableColumn(table(), 0), (QStringList{"1", "2", "3", "4", "5"}));
 }
 
 void TestCollection::closingMidRunEndsPromptly()
@@ -263,8 +251,8 @@ void TestCollection::closingMidRunEndsPromptly()
     SiteSettings patient = m_site->settings();
     patient.stallTimeoutMs = 120000;
     patient.totalTimeoutMs = 120000;
-    m_window = std::make_unique<NumberWindow>(patient, *m_queue);
-    m_window->show();
+    QVERIFY(m_fixture.open(patient));
+    m_window = m_fixture.window();
 
     choose(5);
     QTRY_COMPARE_WITH_TIMEOUT(m_site->requestedPaths().size(), 2, 5000);

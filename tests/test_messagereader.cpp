@@ -1,11 +1,9 @@
-#include "app/urlqueue.h"
-#include "localsite.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
 #include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"
-#include "window/numberwindow.h"
+#include "windowfixture.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -76,33 +74,28 @@ private slots:
 private:
     void addRow(const QString &number) { m_window->addItem({number, "/l", "在线", "中国"}); }
     void pressReadButton(int row);
-    QTableWidget *table() const { return m_window->findChild<QTableWidget *>("tableWidget"); }
+    QTableWidget *table() const { return m_fixture.table(); }
 
-    std::unique_ptr<LocalSite> m_site;
-    std::unique_ptr<UrlQueue> m_queue;
-    std::unique_ptr<NumberWindow> m_window;
+    WindowFixture m_fixture;
+    LocalSite *m_site = nullptr;
+    NumberWindow *m_window = nullptr;
 };
 
 void TestMessageReader::initTestCase()
 {
-    m_site = std::make_unique<LocalSite>();
-    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+    QVERIFY2(m_fixture.start(), qPrintable(m_fixture.error()));
+    m_site = &m_fixture.site();
 }
 
 void TestMessageReader::init()
 {
-    m_site->clearRoutes();
-    m_site->markRequests();
-    m_queue = std::make_unique<UrlQueue>();
-    m_window = std::make_unique<NumberWindow>(m_site->settings(), *m_queue);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_fixture.open());
+    m_window = m_fixture.window();
 }
 
 void TestMessageReader::cleanup()
 {
-    m_window.reset();
-    m_queue.reset();
+    m_fixture.close();
 }
 
 void TestMessageReader::pressReadButton(int row)
@@ -231,7 +224,7 @@ void TestMessageReader::failedReadShowsBoxAndNoDialog()
     QCOMPARE(closer.boxes().size(), 1);
     QCOMPARE(closer.boxes().first().title, QStringLiteral("提示"));
     QCOMPARE(closer.boxes().first().text, QStringLiteral("阅读短信失败!"));
-    QCOMPARE(closer.boxes().first().parent, m_window.get());
+    QCOMPARE(closer.boxes().first().parent, m_window);
     QCOMPARE(table()->rowCount(), 2);
     QCOMPARE(m_window->rowNumber(0), Number);
 }
@@ -350,7 +343,7 @@ void TestMessageReader::programEndsWhenLastReaderCloses()
             open->close();
         });
     });
-    QTimer::singleShot(0, m_window.get(), [this] { m_window->phone_read(); });
+    QTimer::singleShot(0, m_window, [this] { m_window->phone_read(); });
     QTimer safety;
     safety.setSingleShot(true);
     connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });

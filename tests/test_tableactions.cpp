@@ -1,12 +1,10 @@
-#include "app/urlqueue.h"
-#include "localsite.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
 #include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"
-#include "window/numberwindow.h"
 #include "window/sponsordialog.h"
+#include "windowfixture.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -21,15 +19,6 @@ namespace {
 QString quickPath(int page)
 {
     return QStringLiteral("/dl/%1.html").arg(page);
-}
-
-QStringList column(const QTableWidget *table, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        texts.append(table->item(row, column)->text());
-    }
-    return texts;
 }
 
 QStringList numbersOf(const QList<Pages::Card> &cards)
@@ -67,35 +56,30 @@ private:
     // dismisses it); returns the entries offered.
     QStringList useMenu(const QString &entry, const QPoint &pos = QPoint(20, 20));
     void addRows(int count);
-    QTableWidget *table() const { return m_window->findChild<QTableWidget *>("tableWidget"); }
+    QTableWidget *table() const { return m_fixture.table(); }
 
-    std::unique_ptr<LocalSite> m_site;
-    std::unique_ptr<UrlQueue> m_queue;
-    std::unique_ptr<NumberWindow> m_window;
+    WindowFixture m_fixture;
+    LocalSite *m_site = nullptr;
+    NumberWindow *m_window = nullptr;
     QPoint m_menuPos;
 };
 
 void TestTableActions::initTestCase()
 {
-    m_site = std::make_unique<LocalSite>();
-    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+    QVERIFY2(m_fixture.start(), qPrintable(m_fixture.error()));
+    m_site = &m_fixture.site();
 }
 
 void TestTableActions::init()
 {
-    m_site->clearRoutes();
-    m_site->markRequests();
-    m_queue = std::make_unique<UrlQueue>();
-    m_window = std::make_unique<NumberWindow>(m_site->settings(), *m_queue);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_fixture.open());
+    m_window = m_fixture.window();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 }
 
 void TestTableActions::cleanup()
 {
-    m_window.reset();
-    m_queue.reset();
+    m_fixture.close();
 }
 
 void TestTableActions::addRows(int count)
@@ -173,16 +157,16 @@ void TestTableActions::quickCollection()
     ModalCloser closer;
     m_window->get_mobile();
 
-    QCOMPARE(column(table(), 1), numbers);
+    QCOMPARE(tableColumn(table(), 1), numbers);
     QStringList ids;
     for (int i = 1; i <= numbers.size(); ++i) {
         ids.append(QString::number(i));
     }
-    QCOMPARE(column(table(), 0), ids);
+    QCOMPARE(tableColumn(table(), 0), ids);
     QCOMPARE(closer.texts(), boxes);
     for (const ModalCloser::Box &box : closer.boxes()) {
         QCOMPARE(box.title, QStringLiteral("提示"));
-        QCOMPARE(box.parent, m_window.get());
+        QCOMPARE(box.parent, m_window);
     }
     QCOMPARE(m_site->requestedPaths(),
              (QStringList{quickPath(0), quickPath(1), quickPath(2)}.mid(0, requests)));
@@ -261,12 +245,12 @@ void TestTableActions::menuEntries()
     ReaderWatch watch([](MessageReader *reader) { reader->close(); });
     useMenu(entry);
 
-    QCOMPARE(column(table(), 1), numbersAfter);
+    QCOMPARE(tableColumn(table(), 1), numbersAfter);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(closer.texts(), boxes);
     for (const ModalCloser::Box &box : closer.boxes()) {
         QCOMPARE(box.title, QStringLiteral("提示"));
-        QCOMPARE(box.parent, m_window.get());
+        QCOMPARE(box.parent, m_window);
     }
     QCOMPARE(m_site->requestedPaths(), requests);
     QCOMPARE(watch.seen(), requests.size());
@@ -287,7 +271,7 @@ void TestTableActions::repeatedDeletion()
 {
     addRows(4);
     table()->selectRow(1);
-    const auto ids = [this] { return column(table(), 0); };
+    const auto ids = [this] { return tableColumn(table(), 0); };
 
     useMenu(QStringLiteral("选择删除"));
     QCOMPARE(ids(), (QStringList{"1", "3", "4"}));

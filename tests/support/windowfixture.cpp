@@ -1,0 +1,49 @@
+#include "windowfixture.h"
+
+#include <QTableWidget>
+#include <QtTest>
+
+bool WindowFixture::start()
+{
+    m_site = std::make_unique<LocalSite>();
+    return m_site->isReady();
+}
+
+bool WindowFixture::open()
+{
+    m_site->clearRoutes();
+    return open(m_site->settings());
+}
+
+bool WindowFixture::open(const SiteSettings &settings)
+{
+    m_window.reset();
+    m_site->markRequests();
+    if (!m_queue) {
+        m_queue = std::make_unique<UrlQueue>(1000);
+    }
+    m_window = std::make_unique<NumberWindow>(settings, *m_queue);
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+void WindowFixture::close()
+{
+    m_window.reset();
+    m_queue.reset();
+}
+
+QTableWidget *WindowFixture::table() const
+{
+    return m_window->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+}
+
+QStringList tableColumn(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, column);
+        texts.append(item ? item->text() : QString());
+    }
+    return texts;
+}

@@ -1,0 +1,42 @@
+#ifndef TAVRIMO_WINDOWFIXTURE_H
+#define TAVRIMO_WINDOWFIXTURE_H
+
+#include "app/urlqueue.h"
+#include "localsite.h"
+#include "window/numberwindow.h"
+
+#include <memory>
+
+class QTableWidget;
+
+// The local site for a whole test program, and a fresh address queue and main
+// window on it for every test function.
+class WindowFixture
+{
+public:
+    // Starts the site; false (with error()) when it does not come up.
+    bool start();
+    QString error() const { return m_site ? m_site->error() : QString(); }
+
+    // Forgets earlier routes and requests and opens a shown main window on the
+    // site, or on other settings; false when the window was not exposed.
+    bool open();
+    bool open(const SiteSettings &settings);
+    // Releases the window, then the queue.
+    void close();
+
+    LocalSite &site() const { return *m_site; }
+    UrlQueue &queue() const { return *m_queue; }
+    NumberWindow *window() const { return m_window.get(); }
+    QTableWidget *table() const;
+
+private:
+    std::unique_ptr<LocalSite> m_site;
+    std::unique_ptr<UrlQueue> m_queue;
+    std::unique_ptr<NumberWindow> m_window;
+};
+
+// The texts of one column of a table, top to bottom (empty where no item).
+QStringList tableColumn(const QTableWidget *table, int column);
+
+#endif // TAVRIMO_WINDOWFIXTURE_H
