@@ -272,6 +272,9 @@ class Site:
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in two sends; without TCP_NODELAY the body would
+    # wait for the client's delayed ACK, about 40 ms a response on loopback.
+    disable_nagle_algorithm = True
     server_version = "TavrimoDemo/1.0"
     sys_version = ""
     timeout = 120       # idle keep-alive connections go away eventually
@@ -462,6 +465,8 @@ def main():
     ap.add_argument("--http-port", type=int, default=0)
     ap.add_argument("--latency-ms", type=int, default=0)
     ap.add_argument("--cards", type=int, default=40)
+    ap.add_argument("--main-cert", choices=("own", "other"), default="own",
+                    help="the main listener's certificate: from ca.pem, or from the other CA")
     args = ap.parse_args()
     # Handlers first, so a signal during certificate set-up still ends us cleanly.
     stop = threading.Event()
@@ -477,7 +482,9 @@ def main():
     other_ca, other_cert, other_key = ensure_pki(state, "other-", "Tavrimo Other CA")
 
     site = Site(state, args.cards, args.latency_ms)
-    servers = [Listener("main", args.port, site, server_context(cert, key)),
+    # "other" lets a test swap the site's certificate for one that clients refuse.
+    main_cert, main_key = (cert, key) if args.main_cert == "own" else (other_cert, other_key)
+    servers = [Listener("main", args.port, site, server_context(main_cert, main_key)),
                Listener("other", args.other_port, site, server_context(other_cert, other_key)),
                Listener("http", args.http_port, site)]
     site.http_port = servers[2].server_port

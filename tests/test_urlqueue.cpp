@@ -24,12 +24,16 @@ void TestUrlQueue::keepsOrderAcrossThreads()
     const int count = 5000;
     std::atomic<int> largest{0};
     QStringList received;
+    // QThread::wait() synchronises inside QtCore, out of ThreadSanitizer's
+    // sight; the received list is handed over through this flag as well.
+    std::atomic<bool> consumed{false};
 
     QScopedPointer<QThread> consumer(QThread::create([&] {
         for (int i = 0; i < count; ++i) {
             largest = qMax(largest.load(), queue.size());
             received.append(queue.take());
         }
+        consumed.store(true, std::memory_order_release);
     }));
     QScopedPointer<QThread> producer(QThread::create([&] {
         for (int i = 0; i < count; ++i) {
@@ -40,6 +44,7 @@ void TestUrlQueue::keepsOrderAcrossThreads()
     producer->start();
     QVERIFY(producer->wait(20000));
     QVERIFY(consumer->wait(20000));
+    QVERIFY(consumed.load(std::memory_order_acquire));
 
     QCOMPARE(received.size(), count);
     for (int i = 0; i < count; ++i) {
@@ -76,11 +81,16 @@ void TestUrlQueue::takeWaitsWhileEmpty()
     UrlQueue queue;
     QCOMPARE(queue.capacity(), 1000);
     QString taken;
-    QScopedPointer<QThread> consumer(QThread::create([&] { taken = queue.take(); }));
+    std::atomic<bool> consumed{false}; // handed over as in keepsOrderAcrossThreads
+    QScopedPointer<QThread> consumer(QThread::create([&] {
+        taken = queue.take();
+        consumed.store(true, std::memory_order_release);
+    }));
     consumer->start();
     QVERIFY(!consumer->wait(150));
     queue.put(QStringLiteral("https://example.invalid/x"));
     QVERIFY(consumer->wait(5000));
+    QVERIFY(consumed.load(std::memory_order_acquire));
     QCOMPARE(taken, QStringLiteral("https://example.invalid/x"));
 }
 

@@ -1,7 +1,5 @@
 #include "urlqueue.h"
 
-#include <QMutexLocker>
-
 UrlQueue::UrlQueue(int capacity)
     : m_capacity(qMax(1, capacity))
 {
@@ -9,33 +7,29 @@ UrlQueue::UrlQueue(int capacity)
 
 void UrlQueue::put(const QString &address)
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_items.size() >= m_capacity) {
-        m_notFull.wait(&m_mutex);
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_notFull.wait(lock, [this] { return m_items.size() < m_capacity; });
     m_items.enqueue(address);
-    m_notEmpty.wakeOne();
+    m_notEmpty.notify_one();
 }
 
 QString UrlQueue::take()
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_items.isEmpty()) {
-        m_notEmpty.wait(&m_mutex);
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_notEmpty.wait(lock, [this] { return !m_items.isEmpty(); });
     QString address = m_items.dequeue();
-    m_notFull.wakeOne();
+    m_notFull.notify_one();
     return address;
 }
 
 bool UrlQueue::isEmpty() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_items.isEmpty();
 }
 
 int UrlQueue::size() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_items.size();
 }

@@ -1,10 +1,11 @@
 #ifndef TAVRIMO_URLQUEUE_H
 #define TAVRIMO_URLQUEUE_H
 
-#include <QMutex>
 #include <QQueue>
 #include <QString>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 // Bounded first-in, first-out queue of page addresses, shared by the GUI thread
 // (which puts) and the collection worker (which takes).
@@ -25,9 +26,11 @@ public:
 
 private:
     const int m_capacity;
-    mutable QMutex m_mutex;
-    QWaitCondition m_notFull;
-    QWaitCondition m_notEmpty;
+    // Standard locks rather than Qt's: ThreadSanitizer sees through them, and
+    // it cannot see into an uninstrumented QtCore.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_notFull;
+    std::condition_variable m_notEmpty;
     QQueue<QString> m_items;
 };
 

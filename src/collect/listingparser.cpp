@@ -7,15 +7,18 @@
 QList<NumberRecord> parseListingPage(const QString &pageText, CountryAttribute countryAttribute)
 {
     const HtmlDocument document(pageText);
+    // "/descendant::div[...]" selects what "//div[...]" does when the predicate
+    // does not ask for a position, in one pass over the page instead of a
+    // child step from every node of it.
     const QStringList statuses =
-        document.strings("//div[@class=\"layui-card-header\"]/span/text()");
+        document.strings("/descendant::div[@class=\"layui-card-header\"]/span/text()");
     const QStringList numbers =
-        document.strings("//div[@class=\"layui-card-body layuiadmin-card-list\"]/p/@id");
-    const QStringList links =
-        document.strings("//div[@class=\"layui-card-body layuiadmin-card-list\"]/p/a/@href");
+        document.strings("/descendant::div[@class=\"layui-card-body layuiadmin-card-list\"]/p/@id");
+    const QStringList links = document.strings(
+        "/descendant::div[@class=\"layui-card-body layuiadmin-card-list\"]/p/a/@href");
     const QStringList countries = countryAttribute == CountryAttribute::Alt
-        ? document.strings("//img[@class=\"guoqi\"]/@alt")
-        : document.strings("//img[@class=\"guoqi\"]/@title");
+        ? document.strings("/descendant::img[@class=\"guoqi\"]/@alt")
+        : document.strings("/descendant::img[@class=\"guoqi\"]/@title");
 
     const int count = std::min({numbers.size(), links.size(), statuses.size(), countries.size()});
     QList<NumberRecord> records;

@@ -8,6 +8,7 @@
 #include "collect/thread_html.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
+#include "numbertable.h"
 #include "sponsordialog.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
         combox->addItem(QString::number(pages));
     }
 
-    tableWidget = new QTableWidget(this);
+    tableWidget = new NumberTable(this);
     tableWidget->setColumnCount(5);
     tableWidget->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("手机号码"),
                                             QStringLiteral("号码状态"), QStringLiteral("国家"),
@@ -152,10 +153,9 @@ void NumberWindow::addItem(const NumberRecord &record)
 
 void NumberWindow::clearTable()
 {
-    const int rows = tableWidget->rowCount();
-    for (int i = 0; i < rows; ++i) {
-        tableWidget->removeRow(0);
-    }
+    // Every row in one removal: row by row, the view would go over all the
+    // remaining buttons for each row removed.
+    tableWidget->setRowCount(0);
 }
 
 std::optional<int> NumberWindow::selectedRow() const

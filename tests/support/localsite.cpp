@@ -15,9 +15,32 @@ LocalSite::LocalSite()
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.out")));
+    start({});
+}
+
+bool LocalSite::restart(const QString &mainCert)
+{
+    kill();
+    if (!m_dir.isValid()) {
+        return false;
+    }
+    start({QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--other-port"),
+           QString::number(m_otherPort), QStringLiteral("--http-port"), QString::number(m_httpPort),
+           QStringLiteral("--main-cert"), mainCert});
+    return m_ready;
+}
+
+void LocalSite::start(const QStringList &options)
+{
+    m_ready = false;
+    m_error.clear();
+    m_logOffset = 0; // the server empties its request log at start-up
+    // The previous run's ready.json would be taken for this one's.
+    QFile::remove(m_dir.filePath(QStringLiteral("ready.json")));
     m_process.start(QStringLiteral("python3"),
-                    {QStringLiteral(TAVRIMO_DEMO_SITE), QStringLiteral("--state-dir"), m_dir.path(),
-                     QStringLiteral("--cards"), QStringLiteral("5")});
+                    QStringList{QStringLiteral(TAVRIMO_DEMO_SITE), QStringLiteral("--state-dir"),
+                                m_dir.path(), QStringLiteral("--cards"), QStringLiteral("5")}
+                        + options);
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("python3 did not start: ") + m_process.errorString();
         return;

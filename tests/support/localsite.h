@@ -44,8 +44,14 @@ public:
 
     // Stops the server; connections are refused from then on.
     void kill();
+    // Stops the server and starts it again on the same ports with the same CAs
+    // and routes. With mainCert "other", the main port presents a certificate
+    // from the CA we do not trust. False (with error()) when it does not come up.
+    bool restart(const QString &mainCert = QStringLiteral("own"));
 
 private:
+    void start(const QStringList &options);
+
     QTemporaryDir m_dir;
     QProcess m_process;
     bool m_ready = false;

@@ -1,0 +1,153 @@
+// A 20-page background run, from startThread to the completion box, beside the
+// curl command line fetching the same 20 addresses over one connection; and
+// the longest time the GUI thread could not turn its event loop meanwhile.
+#include "app/sitepaths.h"
+#include "app/startup.h"
+#include "app/urlqueue.h"
+#include "benchoptions.h"
+#include "collect/thread_html.h"
+#include "exposewatch.h"
+#include "lagprobe.h"
+#include "resulttable.h"
+#include "timedcommand.h"
+#include "window/numberwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const int Pages = 20;
+const int CardsPerPage = 40; // bench/run.sh starts the site with --cards 40
+const int RunLimitMs = 60000;
+
+struct Run
+{
+    double ms = -1; // -1: no completion box in time
+    double worstLagMs = 0;
+    int rows = 0;
+    QString boxText;
+};
+
+QStringList curlCommand(const BenchOptions &options, const QStringList &addresses)
+{
+    QStringList argv{QStringLiteral("curl"), QStringLiteral("--silent"),
+                     QStringLiteral("--show-error"), QStringLiteral("--cacert"), options.caFile};
+    for (const QString &address : addresses) {
+        argv << QStringLiteral("--output") << QStringLiteral("/dev/null") << address;
+    }
+    return argv;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Q_INIT_RESOURCE(resources);
+    const LibraryScope libraries;
+    QApplication app(argc, argv);
+    const BenchOptions options = BenchOptions::parse(QApplication::arguments());
+    const SiteSettings site = options.siteSettings();
+    QStringList addresses;
+    for (int page = 0; page < Pages; ++page) {
+        addresses.append(SitePaths::listingPage(site.siteBase, page));
+    }
+
+    // One window for every run, as when the user presses the button again:
+    // each run first clears the rows of the one before.
+    UrlQueue queue(1000);
+    NumberWindow window(site, queue);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fputs("the main window was not exposed\n", stderr);
+        return 1;
+    }
+    window.findChild<QComboBox *>(QStringLiteral("combox"))->setCurrentText(QString::number(Pages));
+    auto *table = window.findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+
+    QElapsedTimer clock;
+    LagProbe probe;
+    QEventLoop loop;
+    Run current;
+    const ExposeWatch watch([](QWidget *widget) { return qobject_cast<QMessageBox *>(widget); },
+                            [&](QWidget *widget) {
+                                current.ms = clock.nsecsElapsed() / 1e6;
+                                probe.stop();
+                                auto *box = static_cast<QMessageBox *>(widget);
+                                current.boxText = box->text();
+                                QTimer::singleShot(0, box, &QMessageBox::accept);
+                                loop.quit();
+                            });
+
+    const auto runProgram = [&] {
+        current = Run();
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(RunLimitMs);
+        probe.start();
+        clock.start();
+        window.startThread();
+        loop.exec();
+        if (window.worker()) {
+            window.worker()->wait();
+        }
+        QCoreApplication::processEvents();
+        current.worstLagMs = probe.worstMs();
+        current.rows = table->rowCount();
+        return current;
+    };
+    const QStringList curl = curlCommand(options, addresses);
+    const auto runFloor = [&] {
+        const TimedCommand run = TimedCommand::run(curl);
+        return run.exitCode == 0 ? run.wallMs : -1.0;
+    };
+
+    // Not counted: fills the table, warms the site and the disk cache.
+    runProgram();
+    runFloor();
+
+    QVector<double> programMs;
+    QVector<double> floorMs;
+    QVector<double> lagMs;
+    for (int i = 0; i < options.repeats; ++i) {
+        // Alternate which goes first, so that neither always follows the other.
+        double floor = 0;
+        if (i % 2) {
+            floor = runFloor();
+        }
+        const Run run = runProgram();
+        if (!(i % 2)) {
+            floor = runFloor();
+        }
+        std::fprintf(stderr,
+                     "collection %d: program %.1f ms (%d rows, worst lag %.1f ms), curl %.1f ms\n",
+                     i, run.ms, run.rows, run.worstLagMs, floor);
+        if (run.ms < 0 || floor < 0 || run.rows != Pages * CardsPerPage
+            || run.boxText != QStringLiteral("所有数据采集完毕!")) {
+            std::fprintf(stderr, "collection run %d failed: %s\n", i, qPrintable(run.boxText));
+            return 1;
+        }
+        programMs.append(run.ms);
+        floorMs.append(floor);
+        lagMs.append(run.worstLagMs);
+    }
+    std::fprintf(stderr, "worst lag over all runs: %.1f ms\n",
+                 *std::max_element(lagMs.cbegin(), lagMs.cend()));
+
+    ResultTable results(options.results);
+    results.atMost(QStringLiteral("collection: 20 pages x 40 cards, startThread to box"),
+                   median(programMs), median(floorMs), QStringLiteral("ms"), 1.10);
+    results.limit(QStringLiteral("smoothness: longest GUI stall in that run"), median(lagMs),
+                  QStringLiteral("ms"), 50);
+    return 0;
+}

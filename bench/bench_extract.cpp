@@ -1,0 +1,90 @@
+// Listing extraction: parseListingPage on a page of 40 cards and one of 2,000,
+// beside bare libxml2 reading the same bytes into a tree and freeing it.
+#include "app/siteclient.h"
+#include "app/startup.h"
+#include "benchoptions.h"
+#include "collect/listingparser.h"
+#include "resulttable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <libxml/HTMLparser.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// How long each timed block of passes lasts, roughly.
+const double BlockMs = 150;
+
+// Milliseconds per pass over `passes` passes of `work`.
+double timePerPass(const std::function<void()> &work, int passes)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < passes; ++i) {
+        work();
+    }
+    return clock.nsecsElapsed() / 1e6 / passes;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const LibraryScope libraries;
+    QCoreApplication app(argc, argv);
+    const BenchOptions options = BenchOptions::parse(QCoreApplication::arguments());
+    ResultTable results(options.results);
+
+    for (const QString &path : options.files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+            return 1;
+        }
+        const QByteArray bytes = file.readAll();
+        // The text as the site client hands it over.
+        const QString text = decodeBody(bytes, "text/html; charset=utf-8");
+        const int cards = parseListingPage(text, CountryAttribute::Alt).size();
+
+        const auto bare = [&bytes] {
+            const int parseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
+                | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
+            xmlFreeDoc(
+                htmlReadMemory(bytes.constData(), bytes.size(), nullptr, "UTF-8", parseOptions));
+        };
+        int kept = 0;
+        const auto program = [&text, &kept] {
+            kept += parseListingPage(text, CountryAttribute::Alt).size();
+        };
+
+        const int passes = qMax(3, int(BlockMs / qMax(timePerPass(bare, 3), 0.001)));
+        timePerPass(program, passes); // not counted: warms caches and the allocator
+        QVector<double> programMs;
+        QVector<double> floorMs;
+        for (int i = 0; i < options.repeats; ++i) {
+            if (i % 2) {
+                floorMs.append(timePerPass(bare, passes));
+            }
+            programMs.append(timePerPass(program, passes));
+            if (!(i % 2)) {
+                floorMs.append(timePerPass(bare, passes));
+            }
+        }
+        std::fprintf(stderr, "%s: %d cards, %lld bytes, %d passes a block: %.3f ms vs %.3f ms\n",
+                     qPrintable(QFileInfo(path).fileName()), cards, qint64(bytes.size()), passes,
+                     median(programMs), median(floorMs));
+        if (kept == 0 || cards == 0) {
+            std::fputs("the page holds no cards\n", stderr);
+            return 1;
+        }
+        results.throughput(QStringLiteral("extraction: %1-card page").arg(cards), median(programMs),
+                           median(floorMs), bytes.size(), 0.75);
+    }
+    return 0;
+}
