@@ -9,6 +9,7 @@
 #include "exposewatch.h"
 #include "lagprobe.h"
 #include "resulttable.h"
+#include "taketurns.h"
 #include "timedcommand.h"
 #include "window/numberwindow.h"
 
@@ -120,15 +121,10 @@ int main(int argc, char *argv[])
     QVector<double> floorMs;
     QVector<double> lagMs;
     for (int i = 0; i < options.repeats; ++i) {
-        // Alternate which goes first, so that neither always follows the other.
         double floor = 0;
-        if (i % 2) {
-            floor = runFloor();
-        }
-        const Run run = runProgram();
-        if (!(i % 2)) {
-            floor = runFloor();
-        }
+        Run run;
+        takeTurns(
+            i, [&] { run = runProgram(); }, [&] { floor = runFloor(); });
         std::fprintf(stderr,
                      "collection %d: program %.1f ms (%d rows, worst lag %.1f ms), curl %.1f ms\n",
                      i, run.ms, run.rows, run.worstLagMs, floor);

@@ -5,6 +5,7 @@
 #include "benchoptions.h"
 #include "collect/listingparser.h"
 #include "resulttable.h"
+#include "taketurns.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,13 +69,9 @@ int main(int argc, char *argv[])
         QVector<double> programMs;
         QVector<double> floorMs;
         for (int i = 0; i < options.repeats; ++i) {
-            if (i % 2) {
-                floorMs.append(timePerPass(bare, passes));
-            }
-            programMs.append(timePerPass(program, passes));
-            if (!(i % 2)) {
-                floorMs.append(timePerPass(bare, passes));
-            }
+            takeTurns(
+                i, [&] { programMs.append(timePerPass(program, passes)); },
+                [&] { floorMs.append(timePerPass(bare, passes)); });
         }
         std::fprintf(stderr, "%s: %d cards, %lld bytes, %d passes a block: %.3f ms vs %.3f ms\n",
                      qPrintable(QFileInfo(path).fileName()), cards, qint64(bytes.size()), passes,

@@ -8,6 +8,7 @@
 #include "exposewatch.h"
 #include "messages/messagereader.h"
 #include "resulttable.h"
+#include "taketurns.h"
 #include "timedcommand.h"
 #include "window/numberwindow.h"
 
@@ -97,13 +98,9 @@ int main(int argc, char *argv[])
     QVector<double> floorMs;
     for (int i = 0; i < options.repeats; ++i) {
         double floor = 0;
-        if (i % 2) {
-            floor = fetchTwice();
-        }
-        const double program = readOnce();
-        if (!(i % 2)) {
-            floor = fetchTwice();
-        }
+        double program = 0;
+        takeTurns(
+            i, [&] { program = readOnce(); }, [&] { floor = fetchTwice(); });
         std::fprintf(stderr, "read %d: program %.2f ms, curl %.2f ms\n", i, program, floor);
         if (program < 0 || floor < 0) {
             std::fprintf(stderr, "read %d failed\n", i);

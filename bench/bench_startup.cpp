@@ -3,6 +3,7 @@
 // widget. Both are run as whole processes, in turn.
 #include "benchoptions.h"
 #include "resulttable.h"
+#include "taketurns.h"
 #include "timedcommand.h"
 
 #include <QCoreApplication>
@@ -29,13 +30,9 @@ int main(int argc, char *argv[])
     for (int i = 0; i < options.repeats; ++i) {
         TimedCommand program;
         TimedCommand floor;
-        if (i % 2) {
-            floor = TimedCommand::run(bare);
-        }
-        program = TimedCommand::run(window);
-        if (!(i % 2)) {
-            floor = TimedCommand::run(bare);
-        }
+        takeTurns(
+            i, [&] { program = TimedCommand::run(window); },
+            [&] { floor = TimedCommand::run(bare); });
         std::fprintf(stderr, "start-up %d: program %.1f ms %ld KiB, bare %.1f ms %ld KiB\n", i,
                      program.wallMs, program.maxRssKb, floor.wallMs, floor.maxRssKb);
         if (program.exitCode != 0 || floor.exitCode != 0) {

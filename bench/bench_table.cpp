@@ -4,6 +4,7 @@
 #include "app/urlqueue.h"
 #include "benchoptions.h"
 #include "resulttable.h"
+#include "taketurns.h"
 #include "window/numberwindow.h"
 
 #include <QApplication>
@@ -112,13 +113,9 @@ int main(int argc, char *argv[])
     QVector<double> programMs;
     QVector<double> floorMs;
     for (int i = 0; i < options.repeats; ++i) {
-        if (i % 2) {
-            floorMs.append(bareLoop(records));
-        }
-        programMs.append(throughWindow(site, records));
-        if (!(i % 2)) {
-            floorMs.append(bareLoop(records));
-        }
+        takeTurns(
+            i, [&] { programMs.append(throughWindow(site, records)); },
+            [&] { floorMs.append(bareLoop(records)); });
         if (programMs.last() < 0 || floorMs.last() < 0) {
             std::fputs("a window was not exposed\n", stderr);
             return 1;
