@@ -33,10 +33,11 @@ void thread_html::run()
         QList<NumberRecord> records;
         try {
             records = parseListingPage(client.fetchPage(url), CountryAttribute::Alt);
-        } catch (const SiteError &error) {
-            // One bad page does not cost the user the others.
+        } catch (const std::exception &error) {
+            // One bad page, whatever went wrong with it, does not cost the user
+            // the others; an exception left to escape would end the program.
             ++m_failedPages;
-            trace(QStringLiteral("页面获取失败 %1: %2").arg(url, error.reason()));
+            trace(QStringLiteral("页面获取失败 %1: %2").arg(url, QString::fromUtf8(error.what())));
             continue;
         }
         for (const NumberRecord &record : qAsConst(records)) {

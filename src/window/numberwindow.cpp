@@ -244,8 +244,10 @@ void NumberWindow::get_mobile()
                 addItem(record);
             }
         }
-    } catch (const SiteError &error) {
-        trace(QStringLiteral("获取手机号码失败 %1: %2").arg(address, error.reason()));
+    } catch (const std::exception &error) {
+        // Whatever went wrong, the rows already added stay and one box says so.
+        trace(QStringLiteral("获取手机号码失败 %1: %2")
+                  .arg(address, QString::fromUtf8(error.what())));
         showInfo(QStringLiteral("获取手机号码失败!"));
     }
 }
@@ -265,8 +267,8 @@ void NumberWindow::phone_read()
     MessageReader reader;
     try {
         reader.showEntries(number, get_content(m_client, address));
-    } catch (const SiteError &error) {
-        trace(QStringLiteral("阅读短信失败 %1: %2").arg(address, error.reason()));
+    } catch (const std::exception &error) {
+        trace(QStringLiteral("阅读短信失败 %1: %2").arg(address, QString::fromUtf8(error.what())));
         showInfo(QStringLiteral("阅读短信失败!"));
         return;
     }
