@@ -4,6 +4,7 @@
 
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <memory>
 #include <unordered_map>
@@ -13,10 +14,6 @@ namespace {
 struct CompExprFree
 {
     void operator()(xmlXPathCompExpr *expr) const { xmlXPathFreeCompExpr(expr); }
-};
-struct ContextFree
-{
-    void operator()(xmlXPathContext *context) const { xmlXPathFreeContext(context); }
 };
 struct ObjectFree
 {
@@ -51,10 +48,19 @@ HtmlDocument::HtmlDocument(const QString &text)
         }
         throw SiteError(QStringLiteral("the page holds no document"));
     }
+    m_context = xmlXPathNewContext(m_doc);
+    if (!m_context) {
+        xmlFreeDoc(m_doc);
+        throw SiteError(QStringLiteral("out of memory for the page"));
+    }
+    // Reuses the node sets and values of one expression for the next instead
+    // of allocating them anew for every node a predicate looks at.
+    xmlXPathContextSetCache(m_context, 1, -1, 0);
 }
 
 HtmlDocument::~HtmlDocument()
 {
+    xmlXPathFreeContext(m_context);
     xmlFreeDoc(m_doc);
 }
 
@@ -62,11 +68,10 @@ QStringList HtmlDocument::strings(const char *xpath) const
 {
     QStringList values;
     xmlXPathCompExpr *expr = compiled(xpath);
-    std::unique_ptr<xmlXPathContext, ContextFree> context(xmlXPathNewContext(m_doc));
-    if (!expr || !context) {
+    if (!expr) {
         return values;
     }
-    std::unique_ptr<xmlXPathObject, ObjectFree> result(xmlXPathCompiledEval(expr, context.get()));
+    std::unique_ptr<xmlXPathObject, ObjectFree> result(xmlXPathCompiledEval(expr, m_context));
     if (!result || result->type != XPATH_NODESET || !result->nodesetval) {
         return values;
     }
@@ -78,4 +83,23 @@ QStringList HtmlDocument::strings(const char *xpath) const
         xmlFree(content);
     }
     return values;
+}
+
+void HtmlDocument::keepNodes(const char *name, const char *xpath)
+{
+    xmlXPathCompExpr *expr = compiled(xpath);
+    xmlXPathObject *nodes = expr ? xmlXPathCompiledEval(expr, m_context) : nullptr;
+    if (nodes && nodes->type != XPATH_NODESET) {
+        xmlXPathFreeObject(nodes);
+        nodes = nullptr;
+    }
+    // An expression that selects nothing still defines the variable, as an
+    // empty set, so that later expressions yield nothing rather than fail.
+    if (!nodes) {
+        nodes = xmlXPathNewNodeSet(nullptr);
+    }
+    // The context takes the value and frees it with itself.
+    if (xmlXPathRegisterVariable(m_context, reinterpret_cast<const xmlChar *>(name), nodes) != 0) {
+        xmlXPathFreeObject(nodes);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 typedef struct _xmlDoc xmlDoc;
+typedef struct _xmlXPathContext xmlXPathContext;
 
 // A page parsed by libxml2's lenient HTML parser, queried with XPath.
 class HtmlDocument
@@ -22,8 +23,14 @@ public:
     // a string literal; it is compiled once per thread and kept.
     QStringList strings(const char *xpath) const;
 
+    // Evaluates a node-set expression once and keeps its nodes as the variable
+    // $name, so that later expressions can start from them instead of walking
+    // the whole page again. Same rules for the expression as above.
+    void keepNodes(const char *name, const char *xpath);
+
 private:
     xmlDoc *m_doc = nullptr;
+    xmlXPathContext *m_context = nullptr;
 };
 
 #endif // TAVRIMO_HTMLDOCUMENT_H

@@ -6,16 +6,16 @@
 
 QList<NumberRecord> parseListingPage(const QString &pageText, CountryAttribute countryAttribute)
 {
-    const HtmlDocument document(pageText);
-    // "/descendant::div[...]" selects what "//div[...]" does when the predicate
-    // does not ask for a position, in one pass over the page instead of a
-    // child step from every node of it.
-    const QStringList statuses =
-        document.strings("/descendant::div[@class=\"layui-card-header\"]/span/text()");
-    const QStringList numbers =
-        document.strings("/descendant::div[@class=\"layui-card-body layuiadmin-card-list\"]/p/@id");
-    const QStringList links = document.strings(
-        "/descendant::div[@class=\"layui-card-body layuiadmin-card-list\"]/p/a/@href");
+    HtmlDocument document(pageText);
+    // The page is walked once for its divs and once for its images; the class
+    // tests then look only at those divs. Selects what "//div[@class=...]/..."
+    // does, since no predicate asks for a position.
+    document.keepNodes("divs", "/descendant::div");
+    document.keepNodes("headers", "$divs[@class=\"layui-card-header\"]");
+    document.keepNodes("bodies", "$divs[@class=\"layui-card-body layuiadmin-card-list\"]");
+    const QStringList statuses = document.strings("$headers/span/text()");
+    const QStringList numbers = document.strings("$bodies/p/@id");
+    const QStringList links = document.strings("$bodies/p/a/@href");
     const QStringList countries = countryAttribute == CountryAttribute::Alt
         ? document.strings("/descendant::img[@class=\"guoqi\"]/@alt")
         : document.strings("/descendant::img[@class=\"guoqi\"]/@title");
