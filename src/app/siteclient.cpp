@@ -1,5 +1,6 @@
 #include "siteclient.h"
 
+#include "curllibrary.h"
 #include "headers.h"
 #include "siteerror.h"
 
@@ -7,8 +8,6 @@
 #include <QTextCodec>
 #include <QThread>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 namespace {
 
@@ -90,54 +89,73 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
 
 SiteClient::SiteClient(const SiteSettings &settings)
     : m_settings(settings)
-    , m_curl(curl_easy_init())
 {
-    if (!m_curl) {
-        return; // fetchPage reports it
-    }
-    for (const RequestHeader &header : headers) {
-        const QByteArray line = QByteArray(header.first) + ": " + header.second;
-        m_headerList = curl_slist_append(m_headerList, line.constData());
-    }
-    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
-    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, m_settings.maxRedirects);
-    curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
-    // The site is reached directly; no proxy from the environment.
-    curl_easy_setopt(m_curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
-    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
-    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onHeader);
-
-    // The compiled-in list is the only source of trust: without clearing them,
-    // libcurl would also load its built-in CA file and directory.
-    curl_easy_setopt(m_curl, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(m_curl, CURLOPT_CAPATH, nullptr);
-    curl_blob blob{const_cast<char *>(m_settings.caBundle.constData()),
-                   size_t(m_settings.caBundle.size()), CURL_BLOB_COPY};
-    curl_easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob);
-    curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
 }
 
 SiteClient::~SiteClient()
 {
     if (m_curl) {
-        curl_easy_cleanup(m_curl);
+        m_curlLibrary->easy_cleanup(m_curl);
     }
-    curl_slist_free_all(m_headerList);
+    if (m_headerList) {
+        m_curlLibrary->slist_free_all(m_headerList);
+    }
+}
+
+bool SiteClient::prepare()
+{
+    if (m_curl) {
+        return true;
+    }
+    m_curlLibrary = CurlLibrary::instance();
+    if (!m_curlLibrary) {
+        return false;
+    }
+    const CurlLibrary &curl = *m_curlLibrary;
+    m_curl = curl.easy_init();
+    if (!m_curl) {
+        return false;
+    }
+    for (const RequestHeader &header : headers) {
+        const QByteArray line = QByteArray(header.first) + ": " + header.second;
+        m_headerList = curl.slist_append(m_headerList, line.constData());
+    }
+    curl.easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
+    curl.easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl.easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(m_curl, CURLOPT_MAXREDIRS, m_settings.maxRedirects);
+    curl.easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
+    // The site is reached directly; no proxy from the environment.
+    curl.easy_setopt(m_curl, CURLOPT_PROXY, "");
+    curl.easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
+    curl.easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
+    curl.easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl.easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onHeader);
+
+    // The compiled-in list is the only source of trust: without clearing them,
+    // libcurl would also load its built-in CA file and directory.
+    curl.easy_setopt(m_curl, CURLOPT_CAINFO, nullptr);
+    curl.easy_setopt(m_curl, CURLOPT_CAPATH, nullptr);
+    curl_blob blob{const_cast<char *>(m_settings.caBundle.constData()),
+                   size_t(m_settings.caBundle.size()), CURL_BLOB_COPY};
+    curl.easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob);
+    curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    return true;
 }
 
 QString SiteClient::fetchPage(const QString &address)
 {
-    if (!m_curl) {
+    if (!prepare()) {
+        if (!m_curlLibrary) {
+            throw SiteError(
+                QStringLiteral("cannot open libcurl: %1").arg(CurlLibrary::loadError()));
+        }
         throw SiteError(QStringLiteral("cannot start an HTTPS transfer"));
     }
     if (QThread::currentThread()->isInterruptionRequested()) {
@@ -156,23 +174,24 @@ QString SiteClient::fetchPage(const QString &address)
     transfer.sinceData.start();
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(m_curl, CURLOPT_URL, encoded.constData());
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode result = curl_easy_perform(m_curl);
-    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
+    const CurlLibrary &curl = *m_curlLibrary;
+    curl.easy_setopt(m_curl, CURLOPT_URL, encoded.constData());
+    curl.easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode result = curl.easy_perform(m_curl);
+    curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
 
     if (result != CURLE_OK) {
         QString reason = transfer.abortReason;
         if (reason.isEmpty()) {
-            reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+            reason = QString::fromUtf8(errorText[0] ? errorText : curl.easy_strerror(result));
         }
         throw SiteError(reason);
     }
 
     const char *contentType = nullptr;
-    curl_easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
+    curl.easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
     return decodeBody(transfer.body, QByteArray(contentType));
 }

@@ -4,7 +4,8 @@
 struct SiteSettings;
 
 // Sets up the libraries that must be ready before any thread starts, and
-// releases them when the program ends.
+// releases them when the program ends. libcurl is opened by the first fetch
+// (CurlLibrary) and only released here.
 class LibraryScope
 {
 public:
