@@ -92,6 +92,17 @@ void TestListingParser::extracts_data()
         "<div class=\"layui-card-body  layuiadmin-card-list\"><p id=\"2\"><a "
         "href=\"/2\">2</a></p></div>") << CountryAttribute::Alt << Records{};
 
+    // The outer card's own items follow the nested card's in the page, so
+    // they come second although the outer div comes first.
+    QTest::newRow("nested cards in document order") << Pages::document(
+        "<div class=\"layui-card-header\"><div class=\"layui-card-header\"><span>first</span>"
+        "<img class=\"guoqi\" alt=\"c1\"></div><span>second</span><img class=\"guoqi\" alt=\"c2\">"
+        "</div><div class=\"layui-card-body layuiadmin-card-list\">"
+        "<div class=\"layui-card-body layuiadmin-card-list\"><p id=\"1\"><a href=\"/1\">1</a></p>"
+        "</div><p id=\"2\"><a href=\"/2\">2</a></p></div>")
+        << CountryAttribute::Alt
+        << Records{{"1", "/1", "first", "c1"}, {"2", "/2", "second", "c2"}};
+
     QTest::newRow("white space kept")
         << Pages::document(card(" 86 138 ", "\n  在线  ", " China ")) << CountryAttribute::Alt
         << Records{{" 86 138 ", "/v- 86 138 .html", "\n  在线  ", " China "}};
