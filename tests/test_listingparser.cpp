@@ -100,8 +100,9 @@ void TestListingParser::extracts_data()
         "</div><div class=\"layui-card-body layuiadmin-card-list\">"
         "<div class=\"layui-card-body layuiadmin-card-list\"><p id=\"1\"><a href=\"/1\">1</a></p>"
         "</div><p id=\"2\"><a href=\"/2\">2</a></p></div>")
-        << CountryAttribute::Alt
-        << Records{{"1", "/1", "first", "c1"}, {"2", "/2", "second", "c2"}};
+                                                    << CountryAttribute::Alt
+                                                    << Records{{"1", "/1", "first", "c1"},
+                                                               {"2", "/2", "second", "c2"}};
 
     QTest::newRow("white space kept")
         << Pages::document(card(" 86 138 ", "\n  在线  ", " China ")) << CountryAttribute::Alt
