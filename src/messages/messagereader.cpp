@@ -1,12 +1,29 @@
 #include "messagereader.h"
 
+#include "messagetable.h"
+#include "verificationcode.h"
+#include "window/busycursor.h"
+#include "window/celltextdelegate.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
 #include <QVBoxLayout>
+
+namespace {
+
+const int NumberColumn = 0;
+const int ContentColumn = 1;
+const int TimeColumn = 2;
+
+} // namespace
 
 MessageReader::MessageReader(QWidget *parent)
     : QDialog(parent)
-    , tableget(new QTableWidget(RowCount, 3, this))
+    , tableget(new MessageTable(RowCount, 3, this))
     , vbox2(new QVBoxLayout(this))
 {
     resize(800, 530);
@@ -14,16 +31,122 @@ MessageReader::MessageReader(QWidget *parent)
     tableget->setHorizontalHeaderLabels(
         {QStringLiteral("手机号码"), QStringLiteral("短信内容"), QStringLiteral("接收时间")});
     tableget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tableget->setItemDelegate(new CellTextDelegate(CellTextDelegate::Tips::WholeText, tableget));
+    tableget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tableget, &QTableWidget::customContextMenuRequested, this, &MessageReader::showMenu);
+    connect(tableget, &MessageTable::copyKeyPressed, this, &MessageReader::copyContent);
     vbox2->addWidget(tableget);
+}
+
+QTableWidget *MessageReader::table() const
+{
+    return tableget;
+}
+
+bool MessageReader::emptyStateShown() const
+{
+    return tableget->emptyStateShown();
 }
 
 void MessageReader::showEntries(const QString &number, const QList<MessageEntry> &entries)
 {
+    m_number = number;
     const int shown = qMin(entries.size(), RowCount);
     for (int row = 0; row < shown; ++row) {
         const MessageEntry &entry = entries.at(row);
-        tableget->setItem(row, 0, new QTableWidgetItem(number));
-        tableget->setItem(row, 1, new QTableWidgetItem(entry.content));
-        tableget->setItem(row, 2, new QTableWidgetItem(entry.time));
+        tableget->setItem(row, NumberColumn, new QTableWidgetItem(number));
+        tableget->setItem(row, ContentColumn, new QTableWidgetItem(entry.content));
+        tableget->setItem(row, TimeColumn, new QTableWidgetItem(entry.time));
+    }
+    // A refresh may bring fewer messages than the rows already show.
+    for (int row = shown; row < RowCount; ++row) {
+        for (int column = 0; column < tableget->columnCount(); ++column) {
+            delete tableget->takeItem(row, column);
+        }
+    }
+    tableget->setEmptyStateShown(entries.isEmpty());
+}
+
+void MessageReader::setReload(std::function<QList<MessageEntry>()> reload)
+{
+    m_reload = std::move(reload);
+}
+
+void MessageReader::refresh()
+{
+    if (!m_reload) {
+        return;
+    }
+    QList<MessageEntry> entries;
+    try {
+        const BusyCursor busy;
+        entries = m_reload();
+    } catch (const std::exception &) {
+        QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("阅读短信失败!"));
+        return;
+    }
+    showEntries(m_number, entries);
+}
+
+void MessageReader::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        refresh();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+std::optional<int> MessageReader::selectedRow() const
+{
+    const QModelIndex current = tableget->currentIndex();
+    if (current.isValid() && tableget->selectionModel()->isSelected(current)) {
+        return current.row();
+    }
+    const QModelIndexList selected = tableget->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    return selected.last().row();
+}
+
+QString MessageReader::contentOf(std::optional<int> row) const
+{
+    const QTableWidgetItem *item = row ? tableget->item(*row, ContentColumn) : nullptr;
+    return item ? item->text() : QString();
+}
+
+void MessageReader::copyContent()
+{
+    const QString content = contentOf(selectedRow());
+    if (!content.isEmpty()) {
+        QGuiApplication::clipboard()->setText(content);
+    }
+}
+
+void MessageReader::copyCode()
+{
+    const QString code = findVerificationCode(contentOf(selectedRow()));
+    if (!code.isEmpty()) {
+        QGuiApplication::clipboard()->setText(code);
+    }
+}
+
+void MessageReader::showMenu(const QPoint &pos)
+{
+    const QString content = contentOf(selectedRow());
+    QMenu menu(this);
+    QAction *copyText = menu.addAction(QStringLiteral("复制短信内容"));
+    copyText->setShortcut(QKeySequence::Copy);
+    copyText->setEnabled(!content.isEmpty());
+    QAction *copyCodeAction = menu.addAction(QStringLiteral("复制验证码"));
+    copyCodeAction->setEnabled(!findVerificationCode(content).isEmpty());
+
+    const QAction *choice = menu.exec(tableget->viewport()->mapToGlobal(pos));
+    if (choice == copyText) {
+        copyContent();
+    } else if (choice == copyCodeAction) {
+        copyCode();
     }
 }

@@ -6,11 +6,16 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+#include <optional>
+
+class MessageTable;
 class QTableWidget;
 class QVBoxLayout;
 
 // The dialog that shows one number's messages: always 20 rows, the first 20
-// messages in page order, the rest left empty.
+// messages in page order, the rest left empty. F5 reads the page again in
+// place; the table's menu and Ctrl+C copy a message or its code.
 class MessageReader : public QDialog
 {
     Q_OBJECT
@@ -20,12 +25,34 @@ public:
 
     explicit MessageReader(QWidget *parent = nullptr);
 
+    // Fills the rows from the top and empties the ones no entry reaches.
     void showEntries(const QString &number, const QList<MessageEntry> &entries);
-    QTableWidget *table() const { return tableget; }
+    QTableWidget *table() const;
+    bool emptyStateShown() const;
+
+    // How to read the same page again; throws on failure. Without it F5 does
+    // nothing.
+    void setReload(std::function<QList<MessageEntry>()> reload);
+
+public slots:
+    // Reads the page again and refills the rows; when that fails, says so and
+    // keeps what is shown.
+    void refresh();
+    void copyContent();
+    void copyCode();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QTableWidget *tableget;
+    void showMenu(const QPoint &pos);
+    std::optional<int> selectedRow() const;
+    QString contentOf(std::optional<int> row) const;
+
+    MessageTable *tableget;
     QVBoxLayout *vbox2;
+    QString m_number;
+    std::function<QList<MessageEntry>()> m_reload;
 };
 
 #endif // TAVRIMO_MESSAGEREADER_H

@@ -14,8 +14,16 @@ class NumberTable : public QTableWidget
 public:
     explicit NumberTable(QWidget *parent = nullptr);
 
+signals:
+    // Keys beside the mouse, outside of editing a cell: Enter or Return reads
+    // the selected row, Delete removes it, Ctrl+C copies its number.
+    void readKeyPressed();
+    void deleteKeyPressed();
+    void copyKeyPressed();
+
 protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 #endif // TAVRIMO_NUMBERTABLE_H

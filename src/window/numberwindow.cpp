@@ -4,6 +4,7 @@
 #include "app/sitepaths.h"
 #include "app/trace.h"
 #include "app/urlqueue.h"
+#include "celltextdelegate.h"
 #include "collect/listingparser.h"
 #include "collect/thread_html.h"
 #include "messages/messagepage.h"
@@ -71,7 +72,8 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
         combox->addItem(QString::number(pages));
     }
 
-    tableWidget = new NumberTable(this);
+    auto *numberTable = new NumberTable(this);
+    tableWidget = numberTable;
     tableWidget->setColumnCount(5);
     tableWidget->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("手机号码"),
                                             QStringLiteral("号码状态"), QStringLiteral("国家"),
@@ -83,6 +85,12 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tableWidget, &QTableWidget::customContextMenuRequested, this,
             &NumberWindow::generateMenu);
+    tableWidget->setItemDelegate(new CellTextDelegate(CellTextDelegate::Tips::None, tableWidget));
+    connect(numberTable, &NumberTable::readKeyPressed, this, &NumberWindow::phone_read);
+    connect(numberTable, &NumberTable::deleteKeyPressed, this,
+            [this] { removeSelectedRow(selectedRow()); });
+    connect(numberTable, &NumberTable::copyKeyPressed, this,
+            [this] { copyNumber(selectedRow()); });
 
     // Named after their members, for accessibility tools and the tests.
     gbox->setObjectName(QStringLiteral("gbox"));
@@ -265,6 +273,16 @@ void NumberWindow::phone_read()
     trace(QStringLiteral("当前手机号码 ") + number);
 
     MessageReader reader;
+    // F5 in the reader reads the same address again.
+    reader.setReload([this, address] {
+        try {
+            return get_content(m_client, address);
+        } catch (const std::exception &error) {
+            trace(QStringLiteral("阅读短信失败 %1: %2")
+                      .arg(address, QString::fromUtf8(error.what())));
+            throw;
+        }
+    });
     try {
         reader.showEntries(number, get_content(m_client, address));
     } catch (const std::exception &error) {
@@ -299,13 +317,28 @@ void NumberWindow::generateMenu(const QPoint &pos)
         clearTable();
         get_mobile();
     } else if (choice == copy && hasRow) {
-        QGuiApplication::clipboard()->setText(rowNumber(*row));
-        showInfo(QStringLiteral("复制手机号码成功!"));
+        copyNumber(row);
     } else if (choice == read && hasRows) {
         phone_read();
     } else if (choice == clear) {
         clearTable();
     } else if (choice == remove && hasRow) {
+        removeSelectedRow(row);
+    }
+}
+
+void NumberWindow::copyNumber(std::optional<int> row)
+{
+    if (!row || *row >= tableWidget->rowCount()) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(rowNumber(*row));
+    showInfo(QStringLiteral("复制手机号码成功!"));
+}
+
+void NumberWindow::removeSelectedRow(std::optional<int> row)
+{
+    if (row) {
         removeRow(*row);
     }
 }

@@ -52,6 +52,10 @@ protected:
 
 private:
     void stopWorker();
+    // What "复制手机号码" and "选择删除" do to a row noted earlier; nothing
+    // without one.
+    void copyNumber(std::optional<int> row);
+    void removeSelectedRow(std::optional<int> row);
     void showInfo(const QString &text);
 
     const SiteSettings m_site;

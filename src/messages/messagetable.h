@@ -1,0 +1,32 @@
+#ifndef TAVRIMO_MESSAGETABLE_H
+#define TAVRIMO_MESSAGETABLE_H
+
+#include <QTableWidget>
+
+// The reader's table. When the page held no messages it says so in grey in
+// the middle of its empty rows; the rows themselves stay empty and selectable.
+class MessageTable : public QTableWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool emptyStateShown READ emptyStateShown)
+
+public:
+    MessageTable(int rows, int columns, QWidget *parent = nullptr);
+
+    static QString emptyStateText();
+    bool emptyStateShown() const { return m_emptyState; }
+    void setEmptyStateShown(bool shown);
+
+signals:
+    // Ctrl+C (the platform's copy key) outside of editing a cell.
+    void copyKeyPressed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_emptyState = false;
+};
+
+#endif // TAVRIMO_MESSAGETABLE_H
