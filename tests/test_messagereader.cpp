@@ -1,11 +1,16 @@
 #include "messages/messagereader.h"
+#include "messages/messagetable.h"
 #include "modalcloser.h"
 #include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"
 #include "windowfixture.h"
 
+#include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,6 +41,33 @@ Rows contents(const QTableWidget *table)
         rows.append(cells);
     }
     return rows;
+}
+
+// The picture of one cell of a table's viewport.
+QImage cellImage(QTableWidget *table, int row, int column)
+{
+    table->viewport()->repaint();
+    return table->viewport()->grab(table->visualRect(table->model()->index(row, column))).toImage();
+}
+
+// The plain text of the tip shown after hovering over a cell, or nothing when
+// no tip shows.
+QString tipAt(QTableWidget *table, int row, int column)
+{
+    // Hiding takes a moment; a tip still on its way out is not this cell's.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
+        return QStringLiteral("(the previous tip did not go)");
+    }
+    const QPoint pos = table->visualRect(table->model()->index(row, column)).center();
+    QHelpEvent help(QEvent::ToolTip, pos, table->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(table->viewport(), &help);
+    if (!QToolTip::isVisible()) {
+        return QString();
+    }
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    return shown.toPlainText();
 }
 
 Rows expectedRows(const QString &number, const QList<QPair<QString, QString>> &entries)
@@ -70,6 +102,10 @@ private slots:
     void buttonReadsItsOwnRow();
     void twoReadersOpenAtOnce();
     void programEndsWhenLastReaderCloses();
+    void tipsShowWholeText();
+    void copyEntries_data();
+    void copyEntries();
+    void refreshReadsTheSamePageAgain();
 
 private:
     void addRow(const QString &number) { m_window->addItem({number, "/l", "在线", "中国"}); }
@@ -353,6 +389,196 @@ void TestMessageReader::programEndsWhenLastReaderCloses()
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(watch.seen(), 1);
     QVERIFY(readerOutlivedWindow);
+}
+
+void TestMessageReader::tipsShowWholeText()
+{
+    const QString lines = QStringLiteral("【某某旅行】您正在进行身份验证，验证码\n482913\n请勿泄露");
+    const QString markup = QStringLiteral("<b>粗体</b> & <img src=\"x.png\">");
+    m_site->setRoutes({{messagePath(Number),
+                        LocalSite::page(Pages::messages({{lines.toHtmlEscaped(), "t1"},
+                                                         {markup.toHtmlEscaped(), "t2"}}))}});
+    addRow(Number);
+    table()->selectRow(0);
+    QStringList tips;
+    bool drawnOnOneLine = false;
+    ReaderWatch watch([&](MessageReader *reader) {
+        QTableWidget *shown = reader->table();
+        tips = QStringList{tipAt(shown, 0, 1), tipAt(shown, 1, 1), tipAt(shown, 0, 0),
+                           tipAt(shown, 1, 2), tipAt(shown, 5, 1)};
+        // Drawn with each line break as a space; the item keeps its text.
+        const QImage asSent = cellImage(shown, 0, 1);
+        QCOMPARE(shown->item(0, 1)->text(), lines);
+        shown->item(0, 1)->setText(QString(lines).replace('\n', ' '));
+        drawnOnOneLine = cellImage(shown, 0, 1) == asSent;
+        reader->close();
+    });
+    m_window->phone_read();
+    QCOMPARE(watch.seen(), 1);
+    // The whole value, line breaks included, markup shown as text; no tip
+    // over an empty cell.
+    QCOMPARE(tips, (QStringList{lines, markup, Number, "t2", QString()}));
+    QVERIFY(drawnOnOneLine);
+}
+
+void TestMessageReader::copyEntries_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("entry"); // empty: Ctrl+C instead of the menu
+    QTest::addColumn<QList<bool>>("enabled");
+    QTest::addColumn<QString>("clipboard");
+
+    const QString withCode = QStringLiteral("【岚山社区】您的验证码是 ８９８６３７，5 分钟内有效。");
+    const QString withoutCode = QStringLiteral("客服电话 13800138000，欢迎致电");
+    const QString content = QStringLiteral("复制短信内容");
+    const QString code = QStringLiteral("复制验证码");
+    QTest::newRow("content of a message") << 0 << content << QList<bool>{true, true} << withCode;
+    QTest::newRow("its code, as ASCII digits")
+        << 0 << code << QList<bool>{true, true} << QStringLiteral("898637");
+    QTest::newRow("no code: its entry is disabled")
+        << 1 << code << QList<bool>{true, false} << QStringLiteral("before");
+    QTest::newRow("content of a message without a code")
+        << 1 << content << QList<bool>{true, false} << withoutCode;
+    QTest::newRow("empty row: nothing to copy")
+        << 7 << content << QList<bool>{false, false} << QStringLiteral("before");
+    QTest::newRow("Ctrl+C copies the content") << 1 << QString() << QList<bool>() << withoutCode;
+    QTest::newRow("Ctrl+C on an empty row") << 7 << QString() << QList<bool>()
+                                            << QStringLiteral("before");
+}
+
+void TestMessageReader::copyEntries()
+{
+    QFETCH(int, row);
+    QFETCH(QString, entry);
+    QFETCH(QList<bool>, enabled);
+    QFETCH(QString, clipboard);
+    m_site->setRoutes(
+        {{messagePath(Number),
+          LocalSite::page(Pages::messages(
+              {{QStringLiteral("【岚山社区】您的验证码是 ８９８６３７，5 分钟内有效。"), "t1"},
+               {QStringLiteral("客服电话 13800138000，欢迎致电"), "t2"}}))}});
+    addRow(Number);
+    table()->selectRow(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ModalCloser closer;
+    QStringList offered;
+    QList<bool> offeredEnabled;
+    ReaderWatch watch([&](MessageReader *reader) {
+        QTableWidget *shown = reader->table();
+        shown->setCurrentCell(row, 2);
+        if (entry.isEmpty()) {
+            QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
+            reader->close();
+            return;
+        }
+        QTimer picker;
+        connect(&picker, &QTimer::timeout, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) {
+                return;
+            }
+            picker.stop();
+            for (QAction *action : menu->actions()) {
+                offered.append(action->text());
+                offeredEnabled.append(action->isEnabled());
+                if (action->text() == entry) {
+                    menu->setActiveAction(action);
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+            // A disabled entry cannot be chosen: the menu stays open.
+            if (menu->isVisible()) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        picker.start(10);
+        emit shown->customContextMenuRequested(shown->visualItemRect(shown->item(0, 0)).center());
+        reader->close();
+    });
+    m_window->phone_read();
+    QCOMPARE(watch.seen(), 1);
+    if (!entry.isEmpty()) {
+        QCOMPARE(offered, (QStringList{"复制短信内容", "复制验证码"}));
+        QCOMPARE(offeredEnabled, enabled);
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QVERIFY(closer.boxes().isEmpty()); // the clipboard is the feedback
+}
+
+void TestMessageReader::refreshReadsTheSamePageAgain()
+{
+    const QString path = messagePath(Number);
+    const auto serve = [&](const QList<Pages::Message> &messages) {
+        m_site->setRoutes({{path, LocalSite::page(Pages::messages(messages))}});
+    };
+    serve({});
+    addRow(Number);
+    table()->selectRow(0);
+    ModalCloser closer;
+    struct Step
+    {
+        Rows rows;
+        bool emptyState = false;
+        bool emptyStatePainted = false;
+        QRect geometry;
+        bool busyCursorLeft = false;
+    };
+    QList<Step> steps;
+    const MessageReader *seen = nullptr;
+    ReaderWatch watch([&](MessageReader *reader) {
+        seen = reader;
+        auto *shown = qobject_cast<MessageTable *>(reader->table());
+        QVERIFY(shown);
+        const auto note = [&] {
+            Step step{contents(shown), reader->emptyStateShown(), false, reader->geometry(),
+                      QApplication::overrideCursor() != nullptr};
+            // The empty state is painted over the empty rows, not an item.
+            const QImage with = shown->viewport()->grab().toImage();
+            shown->setEmptyStateShown(!step.emptyState);
+            const QImage without = shown->viewport()->grab().toImage();
+            shown->setEmptyStateShown(step.emptyState);
+            step.emptyStatePainted = step.emptyState && with != without;
+            steps.append(step);
+        };
+        note(); // first read: the page holds no messages
+        serve({{"a1", "t1"}, {"a2", "t2"}, {"a3", "t3"}});
+        QTest::keyClick(shown, Qt::Key_F5);
+        note();
+        serve({{"b1", "u1"}});
+        QTest::keyClick(shown, Qt::Key_F5);
+        note();
+        m_site->setRoutes({{path, LocalSite::fault("drop", QString(3000, 'x'))}});
+        QTest::keyClick(reader, Qt::Key_F5);
+        note();
+        serve({});
+        QTest::keyClick(shown, Qt::Key_F5);
+        note();
+        reader->close();
+    });
+    m_window->phone_read();
+    QCOMPARE(watch.seen(), 1);
+    QCOMPARE(steps.size(), 5);
+
+    const Rows none = expectedRows(Number, {});
+    const Rows three = expectedRows(Number, {{"a1", "t1"}, {"a2", "t2"}, {"a3", "t3"}});
+    const Rows one = expectedRows(Number, {{"b1", "u1"}});
+    const QList<Rows> rows{none, three, one, one, none};
+    const QList<bool> emptyStates{true, false, false, false, true};
+    for (int i = 0; i < steps.size(); ++i) {
+        QCOMPARE(steps.at(i).rows, rows.at(i));
+        QCOMPARE(steps.at(i).emptyState, emptyStates.at(i));
+        QCOMPARE(steps.at(i).emptyStatePainted, emptyStates.at(i));
+        QCOMPARE(steps.at(i).geometry, steps.first().geometry); // same dialog, in place
+        QVERIFY(!steps.at(i).busyCursorLeft);
+    }
+    // Each refresh asked for the address of the first read.
+    QCOMPARE(m_site->requestedPaths(), QStringList({path, path, path, path, path}));
+    // Only the failed refresh said anything, in a box of the reader's own.
+    QCOMPARE(closer.boxes().size(), 1);
+    QCOMPARE(closer.boxes().first().title, QStringLiteral("提示"));
+    QCOMPARE(closer.boxes().first().text, QStringLiteral("阅读短信失败!"));
+    QVERIFY(seen);
+    QCOMPARE(closer.boxes().first().parent, seen);
 }
 
 TAVRIMO_TEST_MAIN(TestMessageReader)

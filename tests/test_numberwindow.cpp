@@ -54,6 +54,8 @@ private slots:
     void idsAreNeverRenumbered();
     void clearingRemovesRowsAndButtons();
     void selectedRowAndNumberText();
+    void lineBreaksDrawAsSpaces_data();
+    void lineBreaksDrawAsSpaces();
     void aboutButtonOpensAboutBox();
 
 private:
@@ -251,6 +253,39 @@ void TestNumberWindow::selectedRowAndNumberText()
     table()->item(2, 1)->setText(QStringLiteral("edited 123"));
     QCOMPARE(m_window->rowNumber(2), QStringLiteral("edited 123"));
     QCOMPARE(m_window->rowNumber(0), QStringLiteral("1"));
+}
+
+void TestNumberWindow::lineBreaksDrawAsSpaces_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("drawnAs");
+    QTest::newRow("number between CR LF pairs") << "\r\n31658029054\r\n"
+                                                << " 31658029054 ";
+    QTest::newRow("LF") << "8613800\n0001111" << "8613800 0001111";
+    QTest::newRow("CR alone, twice") << "86\r\r138" << "86  138";
+    QTest::newRow("Unicode line and paragraph separators") << QStringLiteral("86\u2028138\u2029")
+                                                           << "86 138 ";
+}
+
+void TestNumberWindow::lineBreaksDrawAsSpaces()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, drawnAs);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->addItem(record(sent));
+    QTableWidgetItem *item = table()->item(0, 1);
+    const auto picture = [&] {
+        table()->viewport()->repaint();
+        return table()->viewport()->grab(table()->visualItemRect(item)).toImage();
+    };
+    const QImage shown = picture();
+    // What is read, copied or sent stays as it came.
+    QCOMPARE(m_window->rowNumber(0), sent);
+    item->setText(drawnAs);
+    QCOMPARE(picture(), shown);
+    item->setText(QString());
+    QVERIFY(picture() != shown);
 }
 
 void TestNumberWindow::aboutButtonOpensAboutBox()

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -46,6 +47,9 @@ private slots:
     void menuEntries_data();
     void menuEntries();
     void copyTakesTheEditedText();
+    void keysBesideTheMouse_data();
+    void keysBesideTheMouse();
+    void keysWhileEditingDoNothing();
     void repeatedDeletion();
     void aboutBoxText();
     void sponsorDialog_data();
@@ -254,6 +258,95 @@ void TestTableActions::menuEntries()
     }
     QCOMPARE(m_site->requestedPaths(), requests);
     QCOMPARE(watch.seen(), requests.size());
+}
+
+void TestTableActions::keysBesideTheMouse_data()
+{
+    QTest::addColumn<int>("selected"); // -1: none
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("numbersAfter");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("requests");
+
+    const QString n1 = "861390000001", n2 = "861390000002", n3 = "861390000003";
+    const QStringList all{n1, n2, n3};
+    const QStringList none;
+    const QString readPath = "/china-phone-number/verification-code-" + n2 + ".html";
+    const int plain = Qt::NoModifier;
+
+    QTest::newRow("Return reads the selected row")
+        << 1 << int(Qt::Key_Return) << plain << all << "before" << none << QStringList{readPath};
+    QTest::newRow("Enter on the keypad reads it") << 1 << int(Qt::Key_Enter)
+                                                  << int(Qt::KeypadModifier) << all << "before"
+                                                  << none << QStringList{readPath};
+    QTest::newRow("Delete removes it")
+        << 1 << int(Qt::Key_Delete) << plain << QStringList{n1, n3} << "before" << none << none;
+    QTest::newRow("Ctrl+C copies its number, with the box")
+        << 1 << int(Qt::Key_C) << int(Qt::ControlModifier) << all << n2
+        << QStringList{"复制手机号码成功!"} << none;
+    QTest::newRow("no selection, Return")
+        << -1 << int(Qt::Key_Return) << plain << all << "before" << none << none;
+    QTest::newRow("no selection, Delete")
+        << -1 << int(Qt::Key_Delete) << plain << all << "before" << none << none;
+    QTest::newRow("no selection, Ctrl+C")
+        << -1 << int(Qt::Key_C) << int(Qt::ControlModifier) << all << "before" << none << none;
+}
+
+void TestTableActions::keysBesideTheMouse()
+{
+    QFETCH(int, selected);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, numbersAfter);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, requests);
+
+    addRows(3);
+    if (selected >= 0) {
+        table()->selectRow(selected);
+    }
+    ModalCloser closer;
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+    QTest::keyClick(table(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(tableColumn(table(), 1), numbersAfter);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(closer.texts(), boxes);
+    for (const ModalCloser::Box &box : closer.boxes()) {
+        QCOMPARE(box.title, QStringLiteral("提示"));
+        QCOMPARE(box.parent, m_window);
+    }
+    QCOMPARE(m_site->requestedPaths(), requests);
+    QCOMPARE(watch.seen(), requests.size());
+}
+
+void TestTableActions::keysWhileEditingDoNothing()
+{
+    addRows(3);
+    table()->selectRow(1);
+    table()->editItem(table()->item(1, 1));
+    auto *editor = table()->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    ModalCloser closer;
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+
+    // Whether the table or its editor gets them, the keys are the editor's.
+    for (QWidget *target : {static_cast<QWidget *>(table()), static_cast<QWidget *>(editor)}) {
+        QTest::keyClick(target, Qt::Key_Delete);
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    }
+    QTest::keyClick(table(), Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Return); // commits the edit
+    QTest::qWait(50);
+
+    QCOMPARE(table()->rowCount(), 3);
+    QVERIFY(closer.boxes().isEmpty());
+    QVERIFY(m_site->requestedPaths().isEmpty());
+    QCOMPARE(watch.seen(), 0);
 }
 
 void TestTableActions::copyTakesTheEditedText()
