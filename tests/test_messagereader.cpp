@@ -1,3 +1,4 @@
+#include "menupicker.h"
 #include "messages/messagereader.h"
 #include "messages/messagetable.h"
 #include "modalcloser.h"
@@ -8,11 +9,10 @@
 
 #include <QClipboard>
 #include <QHeaderView>
-#include <QMenu>
-#include <QTextDocument>
-#include <QToolTip>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -393,11 +393,12 @@ void TestMessageReader::programEndsWhenLastReaderCloses()
 
 void TestMessageReader::tipsShowWholeText()
 {
-    const QString lines = QStringLiteral("【某某旅行】您正在进行身份验证，验证码\n482913\n请勿泄露");
+    const QString lines =
+        QStringLiteral("【某某旅行】您正在进行身份验证，验证码\n482913\n请勿泄露");
     const QString markup = QStringLiteral("<b>粗体</b> & <img src=\"x.png\">");
     m_site->setRoutes({{messagePath(Number),
-                        LocalSite::page(Pages::messages({{lines.toHtmlEscaped(), "t1"},
-                                                         {markup.toHtmlEscaped(), "t2"}}))}});
+                        LocalSite::page(Pages::messages(
+                            {{lines.toHtmlEscaped(), "t1"}, {markup.toHtmlEscaped(), "t2"}}))}});
     addRow(Number);
     table()->selectRow(0);
     QStringList tips;
@@ -428,7 +429,8 @@ void TestMessageReader::copyEntries_data()
     QTest::addColumn<QList<bool>>("enabled");
     QTest::addColumn<QString>("clipboard");
 
-    const QString withCode = QStringLiteral("【岚山社区】您的验证码是 ８９８６３７，5 分钟内有效。");
+    const QString withCode =
+        QStringLiteral("【岚山社区】您的验证码是 ８９８６３７，5 分钟内有效。");
     const QString withoutCode = QStringLiteral("客服电话 13800138000，欢迎致电");
     const QString content = QStringLiteral("复制短信内容");
     const QString code = QStringLiteral("复制验证码");
@@ -442,8 +444,8 @@ void TestMessageReader::copyEntries_data()
     QTest::newRow("empty row: nothing to copy")
         << 7 << content << QList<bool>{false, false} << QStringLiteral("before");
     QTest::newRow("Ctrl+C copies the content") << 1 << QString() << QList<bool>() << withoutCode;
-    QTest::newRow("Ctrl+C on an empty row") << 7 << QString() << QList<bool>()
-                                            << QStringLiteral("before");
+    QTest::newRow("Ctrl+C on an empty row")
+        << 7 << QString() << QList<bool>() << QStringLiteral("before");
 }
 
 void TestMessageReader::copyEntries()
@@ -471,28 +473,15 @@ void TestMessageReader::copyEntries()
             reader->close();
             return;
         }
-        QTimer picker;
-        connect(&picker, &QTimer::timeout, this, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible()) {
-                return;
-            }
-            picker.stop();
-            for (QAction *action : menu->actions()) {
-                offered.append(action->text());
-                offeredEnabled.append(action->isEnabled());
-                if (action->text() == entry) {
-                    menu->setActiveAction(action);
-                }
-            }
-            QTest::keyClick(menu, Qt::Key_Return);
-            // A disabled entry cannot be chosen: the menu stays open.
-            if (menu->isVisible()) {
-                QTest::keyClick(menu, Qt::Key_Escape);
-            }
-        });
-        picker.start(10);
-        emit shown->customContextMenuRequested(shown->visualItemRect(shown->item(0, 0)).center());
+        MenuPicker picker;
+        picker.use(
+            [&] {
+                emit shown->customContextMenuRequested(
+                    shown->visualItemRect(shown->item(0, 0)).center());
+            },
+            entry);
+        offered = picker.entries;
+        offeredEnabled = picker.enabled;
         reader->close();
     });
     m_window->phone_read();

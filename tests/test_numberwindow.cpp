@@ -261,10 +261,12 @@ void TestNumberWindow::lineBreaksDrawAsSpaces_data()
     QTest::addColumn<QString>("drawnAs");
     QTest::newRow("number between CR LF pairs") << "\r\n31658029054\r\n"
                                                 << " 31658029054 ";
-    QTest::newRow("LF") << "8613800\n0001111" << "8613800 0001111";
-    QTest::newRow("CR alone, twice") << "86\r\r138" << "86  138";
-    QTest::newRow("Unicode line and paragraph separators") << QStringLiteral("86\u2028138\u2029")
-                                                           << "86 138 ";
+    QTest::newRow("LF") << "8613800\n0001111"
+                        << "8613800 0001111";
+    QTest::newRow("CR alone, twice") << "86\r\r138"
+                                     << "86  138";
+    QTest::newRow("Unicode line and paragraph separators")
+        << QStringLiteral("86\u2028138\u2029") << "86 138 ";
 }
 
 void TestNumberWindow::lineBreaksDrawAsSpaces()

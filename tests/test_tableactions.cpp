@@ -1,3 +1,4 @@
+#include "menupicker.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
 #include "pages.h"
@@ -95,26 +96,10 @@ void TestTableActions::addRows(int count)
 
 QStringList TestTableActions::useMenu(const QString &entry, const QPoint &pos)
 {
-    QStringList offered;
-    QTimer picker;
-    connect(&picker, &QTimer::timeout, this, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible()) {
-            return;
-        }
-        picker.stop();
-        m_menuPos = menu->pos();
-        for (QAction *action : menu->actions()) {
-            offered.append(action->text());
-            if (action->text() == entry) {
-                menu->setActiveAction(action);
-            }
-        }
-        QTest::keyClick(menu, entry.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-    });
-    picker.start(10);
-    emit table()->customContextMenuRequested(pos);
-    return offered;
+    MenuPicker picker;
+    picker.use([&] { emit table()->customContextMenuRequested(pos); }, entry);
+    m_menuPos = picker.menuPos;
+    return picker.entries;
 }
 
 void TestTableActions::quickCollection_data()
@@ -278,9 +263,9 @@ void TestTableActions::keysBesideTheMouse_data()
 
     QTest::newRow("Return reads the selected row")
         << 1 << int(Qt::Key_Return) << plain << all << "before" << none << QStringList{readPath};
-    QTest::newRow("Enter on the keypad reads it") << 1 << int(Qt::Key_Enter)
-                                                  << int(Qt::KeypadModifier) << all << "before"
-                                                  << none << QStringList{readPath};
+    QTest::newRow("Enter on the keypad reads it")
+        << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << all << "before" << none
+        << QStringList{readPath};
     QTest::newRow("Delete removes it")
         << 1 << int(Qt::Key_Delete) << plain << QStringList{n1, n3} << "before" << none << none;
     QTest::newRow("Ctrl+C copies its number, with the box")

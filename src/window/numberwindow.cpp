@@ -89,8 +89,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     connect(numberTable, &NumberTable::readKeyPressed, this, &NumberWindow::phone_read);
     connect(numberTable, &NumberTable::deleteKeyPressed, this,
             [this] { removeSelectedRow(selectedRow()); });
-    connect(numberTable, &NumberTable::copyKeyPressed, this,
-            [this] { copyNumber(selectedRow()); });
+    connect(numberTable, &NumberTable::copyKeyPressed, this, [this] { copyNumber(selectedRow()); });
 
     // Named after their members, for accessibility tools and the tests.
     gbox->setObjectName(QStringLiteral("gbox"));
