@@ -1,5 +1,6 @@
 // Listing extraction: parseListingPage on a page of 40 cards and one of 2,000,
 // beside bare libxml2 reading the same bytes into a tree and freeing it.
+#include "app/htmldocument.h"
 #include "app/siteclient.h"
 #include "app/startup.h"
 #include "benchoptions.h"
@@ -54,10 +55,8 @@ int main(int argc, char *argv[])
         const int cards = parseListingPage(text, CountryAttribute::Alt).size();
 
         const auto bare = [&bytes] {
-            const int parseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
-                | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
-            xmlFreeDoc(
-                htmlReadMemory(bytes.constData(), bytes.size(), nullptr, "UTF-8", parseOptions));
+            xmlFreeDoc(htmlReadMemory(bytes.constData(), bytes.size(), nullptr, "UTF-8",
+                                      HtmlDocument::ParseOptions));
         };
         int kept = 0;
         const auto program = [&text, &kept] {
