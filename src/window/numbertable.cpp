@@ -25,7 +25,10 @@ NumberTable::NumberTable(QWidget *parent)
     : QTableWidget(parent)
 {
     // Rows below the removed ones move up, maybe into view.
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, &NumberTable::placeRowButtons);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+        noteTopRow();
+        placeRowButtons();
+    });
 }
 
 void NumberTable::setRowButtons(int column, const QString &text)
@@ -60,6 +63,7 @@ void NumberTable::scrollContentsBy(int dx, int dy)
 {
     QTableWidget::scrollContentsBy(dx, dy);
     if (dy != 0) {
+        noteTopRow();
         placeRowButtons();
     }
 }
@@ -67,7 +71,15 @@ void NumberTable::scrollContentsBy(int dx, int dy)
 void NumberTable::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
+    noteTopRow();
     placeRowButtons();
+}
+
+void NumberTable::noteTopRow()
+{
+    // Not on every inserted row: after an insertion the header works out the
+    // positions of all rows again to answer.
+    m_topRow = qMax(0, rowAt(0));
 }
 
 QPair<int, int> NumberTable::rowsNearView() const
@@ -78,8 +90,7 @@ QPair<int, int> NumberTable::rowsNearView() const
     }
     const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
     const int inView = qMax(viewport()->height() / rowHeight + 1, MinRowsInView);
-    const int top = qMax(0, rowAt(0));
-    return {qMax(0, top - Margin), qMin(rows - 1, top + inView + Margin)};
+    return {qMax(0, m_topRow - Margin), qMin(rows - 1, m_topRow + inView + Margin)};
 }
 
 void NumberTable::placeRowButtons()

@@ -45,7 +45,9 @@ private:
     // that moved away.
     void placeRowButtons();
     void makeButton(int row);
+    void noteTopRow();
 
+    int m_topRow = 0; // the first row in view, as of the last scroll or resize
     int m_buttonColumn = -1;
     QString m_buttonText;
     QVector<QPersistentModelIndex> m_buttonCells;
