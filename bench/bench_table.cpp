@@ -1,7 +1,8 @@
-// Appending 1,000 rows with their buttons through NumberWindow::addItem, beside
-// a bare loop making the same QTableWidget calls on a table set up alike.
+// Appending 1,000 rows through NumberWindow::addItem, beside a bare loop giving
+// a table set up alike the same rows, each with a push button of its own.
 #include "app/startup.h"
 #include "app/urlqueue.h"
+#include "baretable.h"
 #include "benchoptions.h"
 #include "resulttable.h"
 #include "taketurns.h"
@@ -9,9 +10,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -53,42 +51,20 @@ double throughWindow(const SiteSettings &site, const QVector<NumberRecord> &reco
     return clock.nsecsElapsed() / 1e6;
 }
 
-// The same table calls as NumberWindow::addItem makes, and nothing else.
+// The same table calls as NumberWindow::addItem once made, a button for every
+// row included, and nothing else.
 double bareLoop(const QVector<NumberRecord> &records)
 {
-    QWidget window;
-    window.resize(1160, 700);
-    auto *grid = new QGridLayout(&window);
-    auto *table = new QTableWidget(&window);
-    table->setColumnCount(5);
-    table->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("手机号码"),
-                                      QStringLiteral("号码状态"), QStringLiteral("国家"),
-                                      QStringLiteral("阅读短信")});
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->addWidget(table, 0, 1, 1, 6);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    BareTable bare;
+    if (!bare.show()) {
         return -1;
     }
-    QCoreApplication::processEvents();
-
     QElapsedTimer clock;
     clock.start();
     for (const NumberRecord &record : records) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-        auto *button = new QPushButton(QStringLiteral("阅读短信"), table);
-        const QString texts[] = {QString::number(row + 1), record.number, record.status,
-                                 record.country};
-        for (int column = 0; column < 4; ++column) {
-            auto *item = new QTableWidgetItem(texts[column]);
-            item->setTextAlignment(Qt::AlignCenter);
-            table->setItem(row, column, item);
-        }
-        table->setCellWidget(row, 4, button);
+        const QString texts[] = {QString::number(bare.table()->rowCount() + 1), record.number,
+                                 record.status, record.country};
+        bare.addRow(texts, true);
     }
     QCoreApplication::processEvents();
     return clock.nsecsElapsed() / 1e6;

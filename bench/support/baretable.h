@@ -1,0 +1,28 @@
+#ifndef TAVRIMO_BARETABLE_H
+#define TAVRIMO_BARETABLE_H
+
+#include <QWidget>
+
+class QTableWidget;
+
+// A plain QTableWidget set up as the number table is (columns, headers,
+// stretch, selection) in a window of the main window's size: the floor for
+// filling the number table.
+class BareTable
+{
+public:
+    BareTable();
+
+    // Shows the window; false when it was not exposed.
+    bool show();
+    // Appends one row of four centred texts, and a push button in the last
+    // column when asked for one.
+    void addRow(const QString (&texts)[4], bool withButton);
+    QTableWidget *table() const { return m_table; }
+
+private:
+    QWidget m_window;
+    QTableWidget *m_table;
+};
+
+#endif // TAVRIMO_BARETABLE_H
