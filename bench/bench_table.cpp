@@ -5,12 +5,12 @@
 #include "baretable.h"
 #include "benchoptions.h"
 #include "resulttable.h"
+#include "samplerecords.h"
 #include "taketurns.h"
 #include "window/numberwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTableWidget>
 #include <QTest>
 
 #include <cstdio>
@@ -18,18 +18,6 @@
 namespace {
 
 const int Rows = 1000;
-
-QVector<NumberRecord> makeRecords()
-{
-    QVector<NumberRecord> records;
-    for (int i = 0; i < Rows; ++i) {
-        const QString number = QStringLiteral("86138%1").arg(i, 8, 10, QLatin1Char('0'));
-        records.append({number,
-                        QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number),
-                        QStringLiteral("在线"), QStringLiteral("China")});
-    }
-    return records;
-}
 
 // The rows through the window, until the event loop has caught up with them.
 double throughWindow(const SiteSettings &site, const QVector<NumberRecord> &records)
@@ -62,9 +50,7 @@ double bareLoop(const QVector<NumberRecord> &records)
     QElapsedTimer clock;
     clock.start();
     for (const NumberRecord &record : records) {
-        const QString texts[] = {QString::number(bare.table()->rowCount() + 1), record.number,
-                                 record.status, record.country};
-        bare.addRow(texts, true);
+        bare.addRow(record, true);
     }
     QCoreApplication::processEvents();
     return clock.nsecsElapsed() / 1e6;
@@ -80,7 +66,7 @@ int main(int argc, char *argv[])
     const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     SiteSettings site; // no fetch happens here
     site.siteBase = QStringLiteral("https://localhost");
-    const QVector<NumberRecord> records = makeRecords();
+    const QVector<NumberRecord> records = sampleRecords(Rows);
 
     // Not counted: the first of each loads fonts and styles.
     throughWindow(site, records);

@@ -33,10 +33,12 @@ bool BareTable::show()
     return true;
 }
 
-void BareTable::addRow(const QString (&texts)[4], bool withButton)
+void BareTable::addRow(const NumberRecord &record, bool withButton)
 {
     const int row = m_table->rowCount();
     m_table->insertRow(row);
+    const QString texts[] = {QString::number(row + 1), record.number, record.status,
+                             record.country};
     for (int column = 0; column < 4; ++column) {
         auto *item = new QTableWidgetItem(texts[column]);
         item->setTextAlignment(Qt::AlignCenter);

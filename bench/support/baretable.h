@@ -1,6 +1,8 @@
 #ifndef TAVRIMO_BARETABLE_H
 #define TAVRIMO_BARETABLE_H
 
+#include "collect/numberrecord.h"
+
 #include <QWidget>
 
 class QTableWidget;
@@ -15,9 +17,9 @@ public:
 
     // Shows the window; false when it was not exposed.
     bool show();
-    // Appends one row of four centred texts, and a push button in the last
-    // column when asked for one.
-    void addRow(const QString (&texts)[4], bool withButton);
+    // Appends a row as the number table shows a record: its ID and three
+    // texts, centred, and a push button in the last column when asked for one.
+    void addRow(const NumberRecord &record, bool withButton);
     QTableWidget *table() const { return m_table; }
 
 private:
