@@ -31,8 +31,11 @@ int main(int argc, char *argv[])
     const BenchOptions options = BenchOptions::parse(QCoreApplication::arguments());
     const QDir here(QCoreApplication::applicationDirPath());
     std::array<Variant, 3> variants{
-        Variant{"lazy libcurl", {here.filePath(QStringLiteral("bench_startup_window"))}, {}, {}},
-        Variant{"linked libcurl", {here.filePath(QStringLiteral("bench_startup_linked"))}, {}, {}},
+        Variant{"libcurl on first fetch",
+                {here.filePath(QStringLiteral("bench_startup_window"))},
+                {},
+                {}},
+        Variant{"libcurl linked", {here.filePath(QStringLiteral("bench_startup_linked"))}, {}, {}},
         Variant{"bare window", {here.filePath(QStringLiteral("bench_startup_bare"))}, {}, {}}};
     Variant &floor = variants[2];
 
