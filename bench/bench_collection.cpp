@@ -1,26 +1,16 @@
 // A 20-page background run, from startThread to the completion box, beside the
 // curl command line fetching the same 20 addresses over one connection; and
-// the longest time the GUI thread could not turn its event loop meanwhile.
+// the longest time the GUI thread could not turn its event loop until the box
+// was closed.
 #include "app/sitepaths.h"
 #include "app/startup.h"
-#include "app/urlqueue.h"
 #include "benchoptions.h"
-#include "collect/thread_html.h"
-#include "exposewatch.h"
-#include "lagprobe.h"
+#include "collectionrun.h"
 #include "resulttable.h"
 #include "taketurns.h"
 #include "timedcommand.h"
-#include "window/numberwindow.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QMessageBox>
-#include <QTableWidget>
-#include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,14 +20,6 @@ namespace {
 const int Pages = 20;
 const int CardsPerPage = 40; // bench/run.sh starts the site with --cards 40
 const int RunLimitMs = 60000;
-
-struct Run
-{
-    double ms = -1; // -1: no completion box in time
-    double worstLagMs = 0;
-    int rows = 0;
-    QString boxText;
-};
 
 QStringList curlCommand(const BenchOptions &options, const QStringList &addresses)
 {
@@ -65,48 +47,12 @@ int main(int argc, char *argv[])
 
     // One window for every run, as when the user presses the button again:
     // each run first clears the rows of the one before.
-    UrlQueue queue(1000);
-    NumberWindow window(site, queue);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    CollectionRun collection(site, Pages);
+    if (!collection.open()) {
         std::fputs("the main window was not exposed\n", stderr);
         return 1;
     }
-    window.findChild<QComboBox *>(QStringLiteral("combox"))->setCurrentText(QString::number(Pages));
-    auto *table = window.findChild<QTableWidget *>(QStringLiteral("tableWidget"));
-
-    QElapsedTimer clock;
-    LagProbe probe;
-    QEventLoop loop;
-    Run current;
-    const ExposeWatch watch([](QWidget *widget) { return qobject_cast<QMessageBox *>(widget); },
-                            [&](QWidget *widget) {
-                                current.ms = clock.nsecsElapsed() / 1e6;
-                                probe.stop();
-                                auto *box = static_cast<QMessageBox *>(widget);
-                                current.boxText = box->text();
-                                QTimer::singleShot(0, box, &QMessageBox::accept);
-                                loop.quit();
-                            });
-
-    const auto runProgram = [&] {
-        current = Run();
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(RunLimitMs);
-        probe.start();
-        clock.start();
-        window.startThread();
-        loop.exec();
-        if (window.worker()) {
-            window.worker()->wait();
-        }
-        QCoreApplication::processEvents();
-        current.worstLagMs = probe.worstMs();
-        current.rows = table->rowCount();
-        return current;
-    };
+    const auto runProgram = [&] { return collection.run(RunLimitMs); };
     const QStringList curl = curlCommand(options, addresses);
     const auto runFloor = [&] {
         const TimedCommand run = TimedCommand::run(curl);
@@ -122,7 +68,7 @@ int main(int argc, char *argv[])
     QVector<double> lagMs;
     for (int i = 0; i < options.repeats; ++i) {
         double floor = 0;
-        Run run;
+        CollectionRun::Result run;
         takeTurns(
             i, [&] { run = runProgram(); }, [&] { floor = runFloor(); });
         std::fprintf(stderr,

@@ -1,54 +1,74 @@
 // Start-up: the program's path from process start to the main window's first
-// expose, and its peak memory, beside a bare Qt program showing one empty
-// widget. Both are run as whole processes, in turn.
+// expose, and its peak memory, with libcurl opened on the first fetch (as the
+// program does) and with libcurl linked and initialised at start, beside a
+// bare Qt program that builds and shows the same window. All three run as
+// whole processes, in turn.
 #include "benchoptions.h"
 #include "resulttable.h"
-#include "taketurns.h"
 #include "timedcommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
+#include <array>
 #include <cstdio>
+
+namespace {
+
+struct Variant
+{
+    const char *name;
+    QStringList argv;
+    QVector<double> ms;
+    QVector<double> mb;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const BenchOptions options = BenchOptions::parse(QCoreApplication::arguments());
     const QDir here(QCoreApplication::applicationDirPath());
-    const QStringList window{here.filePath(QStringLiteral("bench_startup_window"))};
-    const QStringList bare{here.filePath(QStringLiteral("bench_startup_bare"))};
+    std::array<Variant, 3> variants{
+        Variant{"libcurl on first fetch",
+                {here.filePath(QStringLiteral("bench_startup_window"))},
+                {},
+                {}},
+        Variant{"libcurl linked", {here.filePath(QStringLiteral("bench_startup_linked"))}, {}, {}},
+        Variant{"bare window", {here.filePath(QStringLiteral("bench_startup_bare"))}, {}, {}}};
+    Variant &floor = variants[2];
 
-    // Not counted: brings both into the disk cache.
-    TimedCommand::run(window);
-    TimedCommand::run(bare);
+    // Not counted: brings all three into the disk cache.
+    for (const Variant &variant : variants) {
+        TimedCommand::run(variant.argv);
+    }
 
-    QVector<double> programMs;
-    QVector<double> floorMs;
-    QVector<double> programMb;
-    QVector<double> floorMb;
     for (int i = 0; i < options.repeats; ++i) {
-        TimedCommand program;
-        TimedCommand floor;
-        takeTurns(
-            i, [&] { program = TimedCommand::run(window); },
-            [&] { floor = TimedCommand::run(bare); });
-        std::fprintf(stderr, "start-up %d: program %.1f ms %ld KiB, bare %.1f ms %ld KiB\n", i,
-                     program.wallMs, program.maxRssKb, floor.wallMs, floor.maxRssKb);
-        if (program.exitCode != 0 || floor.exitCode != 0) {
-            std::fputs("a start-up program failed\n", stderr);
-            return 1;
+        // Each takes every place in the order in turn, so that none always
+        // runs in another's wake.
+        for (int k = 0; k < int(variants.size()); ++k) {
+            Variant &variant = variants[(i + k) % variants.size()];
+            const TimedCommand run = TimedCommand::run(variant.argv);
+            std::fprintf(stderr, "start-up %d, %s: %.1f ms %ld KiB\n", i, variant.name, run.wallMs,
+                         run.maxRssKb);
+            if (run.exitCode != 0) {
+                std::fprintf(stderr, "the %s start-up failed\n", variant.name);
+                return 1;
+            }
+            variant.ms.append(run.wallMs);
+            variant.mb.append(run.maxRssKb / 1024.0);
         }
-        programMs.append(program.wallMs);
-        floorMs.append(floor.wallMs);
-        programMb.append(program.maxRssKb / 1024.0);
-        floorMb.append(floor.maxRssKb / 1024.0);
     }
 
     ResultTable results(options.results);
-    results.atMost(QStringLiteral("start-up: process start to window shown"), median(programMs),
-                   median(floorMs), QStringLiteral("ms"), 1.3);
-    results.atMost(QStringLiteral("start-up: peak memory"), median(programMb), median(floorMb),
-                   QStringLiteral("MiB"), 1.3);
+    for (int k = 0; k < 2; ++k) {
+        const Variant &variant = variants[k];
+        results.atMost(QStringLiteral("start-up, %1: process start to window shown")
+                           .arg(QLatin1String(variant.name)),
+                       median(variant.ms), median(floor.ms), QStringLiteral("ms"), 1.3);
+        results.atMost(QStringLiteral("start-up, %1: peak memory").arg(QLatin1String(variant.name)),
+                       median(variant.mb), median(floor.mb), QStringLiteral("MiB"), 1.3);
+    }
     return 0;
 }

@@ -1,18 +1,16 @@
-// Appending 1,000 rows with their buttons through NumberWindow::addItem, beside
-// a bare loop making the same QTableWidget calls on a table set up alike.
+// Appending 1,000 rows through NumberWindow::addItem, beside a bare loop giving
+// a table set up alike the same rows, each with a push button of its own.
 #include "app/startup.h"
 #include "app/urlqueue.h"
+#include "baretable.h"
 #include "benchoptions.h"
 #include "resulttable.h"
+#include "samplerecords.h"
 #include "taketurns.h"
 #include "window/numberwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 #include <cstdio>
@@ -20,18 +18,6 @@
 namespace {
 
 const int Rows = 1000;
-
-QVector<NumberRecord> makeRecords()
-{
-    QVector<NumberRecord> records;
-    for (int i = 0; i < Rows; ++i) {
-        const QString number = QStringLiteral("86138%1").arg(i, 8, 10, QLatin1Char('0'));
-        records.append({number,
-                        QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number),
-                        QStringLiteral("在线"), QStringLiteral("China")});
-    }
-    return records;
-}
 
 // The rows through the window, until the event loop has caught up with them.
 double throughWindow(const SiteSettings &site, const QVector<NumberRecord> &records)
@@ -53,42 +39,18 @@ double throughWindow(const SiteSettings &site, const QVector<NumberRecord> &reco
     return clock.nsecsElapsed() / 1e6;
 }
 
-// The same table calls as NumberWindow::addItem makes, and nothing else.
+// The same table calls as NumberWindow::addItem once made, a button for every
+// row included, and nothing else.
 double bareLoop(const QVector<NumberRecord> &records)
 {
-    QWidget window;
-    window.resize(1160, 700);
-    auto *grid = new QGridLayout(&window);
-    auto *table = new QTableWidget(&window);
-    table->setColumnCount(5);
-    table->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("手机号码"),
-                                      QStringLiteral("号码状态"), QStringLiteral("国家"),
-                                      QStringLiteral("阅读短信")});
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->addWidget(table, 0, 1, 1, 6);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    BareTable bare;
+    if (!bare.show()) {
         return -1;
     }
-    QCoreApplication::processEvents();
-
     QElapsedTimer clock;
     clock.start();
     for (const NumberRecord &record : records) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-        auto *button = new QPushButton(QStringLiteral("阅读短信"), table);
-        const QString texts[] = {QString::number(row + 1), record.number, record.status,
-                                 record.country};
-        for (int column = 0; column < 4; ++column) {
-            auto *item = new QTableWidgetItem(texts[column]);
-            item->setTextAlignment(Qt::AlignCenter);
-            table->setItem(row, column, item);
-        }
-        table->setCellWidget(row, 4, button);
+        bare.addRow(record, true);
     }
     QCoreApplication::processEvents();
     return clock.nsecsElapsed() / 1e6;
@@ -104,7 +66,7 @@ int main(int argc, char *argv[])
     const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     SiteSettings site; // no fetch happens here
     site.siteBase = QStringLiteral("https://localhost");
-    const QVector<NumberRecord> records = makeRecords();
+    const QVector<NumberRecord> records = sampleRecords(Rows);
 
     // Not counted: the first of each loads fonts and styles.
     throughWindow(site, records);

@@ -17,7 +17,7 @@ cmake --build "$build" -j "$(jobs)" >/dev/null
 
 run="$build/run"
 rm -rf "$run"
-mkdir -p "$run/site" "$run/bigsite"
+mkdir -p "$run/site" "$run/bigsite" "$run/rowsite"
 site_pids=()
 stop_sites() {
     local pid
@@ -50,6 +50,8 @@ start_site() {
 start_site port "$run/site" --latency-ms 20 --cards 40
 # Only for the bytes of a 2,000-card page.
 start_site big_port "$run/bigsite" --cards 2000
+# 500 cards a page, the usual latency: 20 pages make 10,000 rows.
+start_site rows_port "$run/rowsite" --latency-ms 20 --cards 500
 base="https://localhost:$port"
 ca="$run/site/ca.pem"
 curl --silent --show-error --fail --cacert "$ca" -o "$run/page-40.html" \
@@ -80,6 +82,8 @@ bench() {
 }
 status=0
 bench bench_collection --repeats $((repeats + 4)) || status=1
+bench bench_rows --repeats "$repeats" --base "https://localhost:$rows_port" \
+    --ca "$run/rowsite/ca.pem" || status=1
 bench bench_read --repeats $((repeats * 2 + 1)) || status=1
 bench bench_extract --repeats $((repeats + 2)) "$run/page-40.html" "$run/page-2000.html" || status=1
 bench bench_table --repeats $((repeats * 2 + 1)) || status=1

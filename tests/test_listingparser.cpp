@@ -104,6 +104,19 @@ void TestListingParser::extracts_data()
                                                     << Records{{"1", "/1", "first", "c1"},
                                                                {"2", "/2", "second", "c2"}};
 
+    // Every card leaves its outer div open, so each sits one level deeper than
+    // the one before; 300 of them reach far past a nesting depth of 256.
+    QString unclosed;
+    Records allCards;
+    for (int i = 0; i < 300; ++i) {
+        const QString number = QString::number(100000 + i);
+        unclosed += QStringLiteral("<div class=\"layui-card\">")
+            + card(number, QStringLiteral("s") + number, QStringLiteral("c") + number);
+        allCards.append(record(number, QStringLiteral("s") + number, QStringLiteral("c") + number));
+    }
+    QTest::newRow("300 cards, each leaving a div unclosed")
+        << Pages::document(unclosed) << CountryAttribute::Alt << allCards;
+
     QTest::newRow("white space kept")
         << Pages::document(card(" 86 138 ", "\n  在线  ", " China ")) << CountryAttribute::Alt
         << Records{{" 86 138 ", "/v- 86 138 .html", "\n  在线  ", " China "}};

@@ -47,6 +47,14 @@ void TestMessagePage::extracts_data()
                "table>")
         << Entries{{"m1", "t1"}, {"m2", "t2"}};
 
+    // Messages below 300 unclosed divs are still read.
+    QTest::newRow("table nested 300 levels deep")
+        << Pages::document(QStringLiteral("<div>").repeated(300)
+                           + "<table class=\"layui-table\"><tbody>"
+                             "<tr><td>1</td><td>m1</td><td>t1</td></tr>"
+                             "<tr><td>1</td><td>m2</td><td>t2</td></tr></tbody></table>")
+        << Entries{{"m1", "t1"}, {"m2", "t2"}};
+
     QTest::newRow("no markup") << QStringLiteral("<html><body>404</body></html>") << Entries{};
 
     QTest::newRow("line breaks kept") << Pages::messages({{"\n 第一行\n第二行 ", " 2026 "}})

@@ -100,6 +100,7 @@ private slots:
     void numberTravelsAsOnePathSegment_data();
     void numberTravelsAsOnePathSegment();
     void buttonReadsItsOwnRow();
+    void buttonReadsItsOwnRowWhileAReaderIsActive();
     void twoReadersOpenAtOnce();
     void programEndsWhenLastReaderCloses();
     void tipsShowWholeText();
@@ -319,6 +320,46 @@ void TestMessageReader::buttonReadsItsOwnRow()
     pressReadButton(2);
     QCOMPARE(m_site->requestedPaths(), QStringList{messagePath("861380000003")});
     QCOMPARE(m_window->selectedRow(), std::optional<int>(2));
+}
+
+void TestMessageReader::buttonReadsItsOwnRowWhileAReaderIsActive()
+{
+    for (int i = 1; i <= 3; ++i) {
+        addRow(QStringLiteral("86138000000%1").arg(i));
+    }
+    const QRect cell = table()->visualItemRect(table()->item(0, 1));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(0));
+
+    QPointer<MessageReader> first;
+    bool readerWasActive = false;
+    QString secondNumber;
+    ReaderWatch watch([&](MessageReader *reader) {
+        if (!first) {
+            first = reader;
+            QTimer::singleShot(0, this, [&] {
+                // The reader has the focus, as when the user has just read it;
+                // the press on another row's button comes from there.
+                QApplication::setActiveWindow(first);
+                first->activateWindow();
+                readerWasActive = QApplication::activeWindow() == first;
+                pressReadButton(2); // returns when the second reader closes
+                first->close();
+            });
+            return;
+        }
+        secondNumber = reader->table()->item(0, 0)->text();
+        reader->close();
+    });
+    m_window->phone_read();
+
+    QVERIFY(readerWasActive);
+    QCOMPARE(watch.seen(), 2);
+    QCOMPARE(secondNumber, QStringLiteral("861380000003"));
+    QCOMPARE(m_site->requestedPaths(),
+             (QStringList{messagePath("861380000001"), messagePath("861380000003")}));
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(2));
+    QCOMPARE(table()->currentRow(), 2);
 }
 
 void TestMessageReader::twoReadersOpenAtOnce()

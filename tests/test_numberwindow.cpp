@@ -56,6 +56,7 @@ private slots:
     void selectedRowAndNumberText();
     void lineBreaksDrawAsSpaces_data();
     void lineBreaksDrawAsSpaces();
+    void rowsInViewHaveTheirButtons();
     void aboutButtonOpensAboutBox();
 
 private:
@@ -288,6 +289,62 @@ void TestNumberWindow::lineBreaksDrawAsSpaces()
     QCOMPARE(picture(), shown);
     item->setText(QString());
     QVERIFY(picture() != shown);
+}
+
+void TestNumberWindow::rowsInViewHaveTheirButtons()
+{
+    const int rows = 2000;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    for (int i = 1; i <= rows; ++i) {
+        m_window->addItem(record(QString::number(i)));
+    }
+    QTableWidget *t = table();
+    // Every row the user can see has its button, in its cell.
+    const auto checkRowsInView = [t] {
+        QCoreApplication::processEvents();
+        const int top = t->rowAt(0);
+        int bottom = t->rowAt(t->viewport()->height() - 1);
+        bottom = bottom < 0 ? t->rowCount() - 1 : bottom;
+        QVERIFY(top >= 0 && bottom > top);
+        for (int row = top; row <= bottom; ++row) {
+            auto *button = qobject_cast<QPushButton *>(t->cellWidget(row, 4));
+            QVERIFY2(button, qPrintable(QStringLiteral("row %1 has no button").arg(row)));
+            QCOMPARE(button->text(), QStringLiteral("阅读短信"));
+            QVERIFY(button->isVisible());
+            QCOMPARE(button->geometry(), t->visualRect(t->model()->index(row, 4)));
+        }
+    };
+    checkRowsInView();
+    // Rows far from the view own no widget.
+    QVERIFY(!t->cellWidget(rows - 1, 4));
+    QVERIFY(t->viewport()->findChildren<QPushButton *>().size() < 300);
+
+    QPointer<QWidget> firstButton = t->cellWidget(0, 4);
+    QVERIFY(firstButton);
+    t->scrollToBottom();
+    checkRowsInView();
+    QTRY_VERIFY(firstButton.isNull());
+    QTRY_VERIFY(t->viewport()->findChildren<QPushButton *>().size() < 300);
+
+    // A button pressed after the rows above it moved up reads the row it now
+    // stands in.
+    QPointer<QWidget> lastButton = t->cellWidget(rows - 1, 4);
+    m_window->removeRow(rows - 10);
+    checkRowsInView();
+    QSignalSpy pressed(t, SIGNAL(rowButtonClicked(int)));
+    ModalCloser closer; // the site is unreachable: the read fails with its box
+    auto *last = qobject_cast<QPushButton *>(t->cellWidget(rows - 2, 4));
+    QVERIFY(last);
+    QCOMPARE(last, lastButton.data());
+    QTest::mouseClick(last, Qt::LeftButton, {}, last->rect().center());
+    QCOMPARE(pressed.size(), 1);
+    QCOMPARE(pressed.first().first().toInt(), rows - 2);
+    QCOMPARE(m_window->selectedRow(), std::optional<int>(rows - 2));
+    QCOMPARE(closer.texts(), QStringList{QStringLiteral("阅读短信失败!")});
+
+    m_window->clearTable();
+    QTRY_VERIFY(t->viewport()->findChildren<QPushButton *>().isEmpty());
 }
 
 void TestNumberWindow::aboutButtonOpensAboutBox()

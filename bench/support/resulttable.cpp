@@ -50,10 +50,12 @@ void ResultTable::throughput(const QString &what, double programMs, double floor
 {
     const auto mbPerSecond = [bytes](double ms) { return ms > 0 ? bytes / 1e3 / ms : 0; };
     const double ratio = programMs > 0 ? floorMs / programMs : 0;
+    const bool hasGoal = goal > 0;
     write({what, figure(mbPerSecond(programMs), QStringLiteral("MB/s")),
            figure(mbPerSecond(floorMs), QStringLiteral("MB/s")),
            QString::number(ratio, 'f', 2) + QLatin1Char('x'),
-           QStringLiteral(">= %1x").arg(goal, 0, 'f', 2), met(ratio >= goal)});
+           hasGoal ? QStringLiteral(">= %1x").arg(goal, 0, 'f', 2) : QStringLiteral("-"),
+           hasGoal ? met(ratio >= goal) : QStringLiteral("-")});
 }
 
 void ResultTable::limit(const QString &what, double value, const QString &unit, double goalValue)

@@ -17,7 +17,8 @@ public:
     // A cost where less is better: program / floor must stay at most `goal`.
     void atMost(const QString &what, double program, double floor, const QString &unit,
                 double goal);
-    // Throughput from the time per pass: floor / program must reach `goal`.
+    // Throughput from the time per pass: floor / program must reach `goal`;
+    // a goal of 0 reports the figures without one.
     void throughput(const QString &what, double programMs, double floorMs, qint64 bytes,
                     double goal);
     // A value whose floor is 0: it must stay at most `goalValue`.

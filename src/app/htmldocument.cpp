@@ -34,13 +34,17 @@ xmlXPathCompExpr *compiled(const char *xpath)
 
 } // namespace
 
+// XML_PARSE_HUGE lifts the nesting limit of 256 elements, past which the parser
+// silently drops the rest of the page: every card that leaves a div open nests
+// the next one deeper. The body cap of the site client still bounds the input.
+const int HtmlDocument::ParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR
+    | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
+
 HtmlDocument::HtmlDocument(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
-        | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
     if (!utf8.isEmpty()) {
-        m_doc = htmlReadMemory(utf8.constData(), utf8.size(), nullptr, "UTF-8", options);
+        m_doc = htmlReadMemory(utf8.constData(), utf8.size(), nullptr, "UTF-8", ParseOptions);
     }
     if (!m_doc || !xmlDocGetRootElement(m_doc)) {
         if (m_doc) {

@@ -14,6 +14,10 @@ public:
     // The text is already decoded; a charset named inside the page is ignored.
     // Throws SiteError when the parser finds no element at all.
     explicit HtmlDocument(const QString &text);
+    // The options every page is parsed with (htmlReadMemory's), for anything
+    // that must parse as the program does.
+    static const int ParseOptions;
+
     ~HtmlDocument();
     HtmlDocument(const HtmlDocument &) = delete;
     HtmlDocument &operator=(const HtmlDocument &) = delete;

@@ -1,15 +1,134 @@
 #include "numbertable.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Rows that own a button however small the viewport is, as long as the table
+// is not laid out yet: a table of a few dozen rows has all its buttons.
+const int MinRowsInView = 64;
+// Rows beyond each edge of the view that keep their button, so that a short
+// scroll finds them ready.
+const int Margin = 32;
+// glibc keeps the memory of many small freed blocks for reuse; after this
+// many rows it is worth handing back.
+const int TrimAfterRows = 1000;
+
+} // namespace
 
 NumberTable::NumberTable(QWidget *parent)
     : QTableWidget(parent)
 {
+    // Rows below the removed ones move up, maybe into view.
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+        noteTopRow();
+        placeRowButtons();
+    });
 }
 
-void NumberTable::rowsInserted(const QModelIndex &, int, int)
+void NumberTable::setRowButtons(int column, const QString &text)
+{
+    m_buttonColumn = column;
+    m_buttonText = text;
+    placeRowButtons();
+}
+
+void NumberTable::clearRows()
+{
+    const int rows = rowCount();
+    // Every row in one removal: row by row, the view would go over all the
+    // remaining rows' widgets for each row removed.
+    setRowCount(0);
+#ifdef __GLIBC__
+    if (rows >= TrimAfterRows) {
+        malloc_trim(0);
+    }
+#endif
+}
+
+void NumberTable::rowsInserted(const QModelIndex &, int start, int)
 {
     scheduleDelayedItemsLayout();
+    if (start <= rowsNearView().second) {
+        placeRowButtons();
+    }
+}
+
+void NumberTable::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    if (dy != 0) {
+        noteTopRow();
+        placeRowButtons();
+    }
+}
+
+void NumberTable::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    noteTopRow();
+    placeRowButtons();
+}
+
+void NumberTable::noteTopRow()
+{
+    // Not on every inserted row: after an insertion the header works out the
+    // positions of all rows again to answer.
+    m_topRow = qMax(0, rowAt(0));
+}
+
+QPair<int, int> NumberTable::rowsNearView() const
+{
+    const int rows = rowCount();
+    if (m_buttonColumn < 0 || rows == 0) {
+        return {0, -1};
+    }
+    const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
+    const int inView = qMax(viewport()->height() / rowHeight + 1, MinRowsInView);
+    return {qMax(0, m_topRow - Margin), qMin(rows - 1, m_topRow + inView + Margin)};
+}
+
+void NumberTable::placeRowButtons()
+{
+    const QPair<int, int> wanted = rowsNearView();
+    for (int i = m_buttonCells.size() - 1; i >= 0; --i) {
+        const QPersistentModelIndex &cell = m_buttonCells.at(i);
+        QWidget *button = cell.isValid() ? indexWidget(cell) : nullptr;
+        if (button && cell.row() >= wanted.first && cell.row() <= wanted.second) {
+            continue;
+        }
+        // A removed row's button went with it; one that left the view goes now.
+        if (button) {
+            button->hide();
+            setIndexWidget(cell, nullptr);
+        }
+        m_buttonCells.remove(i);
+    }
+    for (int row = wanted.first; row <= wanted.second; ++row) {
+        if (!cellWidget(row, m_buttonColumn)) {
+            makeButton(row);
+        }
+    }
+}
+
+void NumberTable::makeButton(int row)
+{
+    const QPersistentModelIndex cell(model()->index(row, m_buttonColumn));
+    auto *button = new QPushButton(m_buttonText, viewport());
+    // The cell, not the row number: rows move up as rows above them go.
+    connect(button, &QPushButton::clicked, this, [this, cell] {
+        if (cell.isValid()) {
+            emit rowButtonClicked(cell.row());
+        }
+    });
+    setIndexWidget(cell, button);
+    m_buttonCells.append(cell);
 }
 
 void NumberTable::keyPressEvent(QKeyEvent *event)

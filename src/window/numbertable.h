@@ -1,12 +1,21 @@
 #ifndef TAVRIMO_NUMBERTABLE_H
 #define TAVRIMO_NUMBERTABLE_H
 
+#include <QPersistentModelIndex>
 #include <QTableWidget>
+#include <QVector>
 
-// The number table. By default the view places every row's embedded button
-// again after each inserted row, which costs the square of the row count as a
-// collection fills the table; here the placement waits for the next layout
-// pass, once for however many rows arrived.
+// The number table, built to hold tens of thousands of rows.
+//
+// Every row shows a push button in one column, but only the rows in view and
+// a margin around them own a real one: buttons are made as rows come near the
+// viewport and released as they leave it. A live widget per row made the
+// view clip and place tens of thousands of siblings after every change, which
+// froze the window for seconds and cost kilobytes a row.
+//
+// By default the view also places every embedded widget again after each
+// inserted row; here that placement waits for the next layout pass, once for
+// however many rows arrived.
 class NumberTable : public QTableWidget
 {
     Q_OBJECT
@@ -14,7 +23,15 @@ class NumberTable : public QTableWidget
 public:
     explicit NumberTable(QWidget *parent = nullptr);
 
+    // Gives every row a push button with this text in this column.
+    void setRowButtons(int column, const QString &text);
+    // Removes every row at once and hands the memory they held back to the
+    // system.
+    void clearRows();
+
 signals:
+    // The button of this row was pressed.
+    void rowButtonClicked(int row);
     // Keys beside the mouse, outside of editing a cell: Enter or Return reads
     // the selected row, Delete removes it, Ctrl+C copies its number.
     void readKeyPressed();
@@ -23,7 +40,23 @@ signals:
 
 protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Rows [first, last] that should own a button now; last < first for none.
+    QPair<int, int> rowsNearView() const;
+    // Makes the buttons that rows near the view lack, releases those of rows
+    // that moved away.
+    void placeRowButtons();
+    void makeButton(int row);
+    void noteTopRow();
+
+    int m_topRow = 0; // the first row in view, as of the last scroll or resize
+    int m_buttonColumn = -1;
+    QString m_buttonText;
+    QVector<QPersistentModelIndex> m_buttonCells;
 };
 
 #endif // TAVRIMO_NUMBERTABLE_H

@@ -72,8 +72,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
         combox->addItem(QString::number(pages));
     }
 
-    auto *numberTable = new NumberTable(this);
-    tableWidget = numberTable;
+    tableWidget = new NumberTable(this);
     tableWidget->setColumnCount(5);
     tableWidget->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("手机号码"),
                                             QStringLiteral("号码状态"), QStringLiteral("国家"),
@@ -86,10 +85,12 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     connect(tableWidget, &QTableWidget::customContextMenuRequested, this,
             &NumberWindow::generateMenu);
     tableWidget->setItemDelegate(new CellTextDelegate(CellTextDelegate::Tips::None, tableWidget));
-    connect(numberTable, &NumberTable::readKeyPressed, this, &NumberWindow::phone_read);
-    connect(numberTable, &NumberTable::deleteKeyPressed, this,
+    tableWidget->setRowButtons(ButtonColumn, QStringLiteral("阅读短信"));
+    connect(tableWidget, &NumberTable::rowButtonClicked, this, &NumberWindow::readRow);
+    connect(tableWidget, &NumberTable::readKeyPressed, this, &NumberWindow::phone_read);
+    connect(tableWidget, &NumberTable::deleteKeyPressed, this,
             [this] { removeSelectedRow(selectedRow()); });
-    connect(numberTable, &NumberTable::copyKeyPressed, this, [this] { copyNumber(selectedRow()); });
+    connect(tableWidget, &NumberTable::copyKeyPressed, this, [this] { copyNumber(selectedRow()); });
 
     // Named after their members, for accessibility tools and the tests.
     gbox->setObjectName(QStringLiteral("gbox"));
@@ -141,10 +142,9 @@ void NumberWindow::addItem(const NumberRecord &record)
 {
     trace(QStringLiteral("接收的数据 ") + record.toString());
 
+    // The row's read button comes from the table itself, when the row is in view.
     const int row = tableWidget->rowCount();
     tableWidget->insertRow(row);
-    auto *button = new QPushButton(QStringLiteral("阅读短信"), tableWidget);
-
     const QString texts[] = {QString::number(row + 1), record.number, record.status,
                              record.country};
     for (int column = 0; column < 4; ++column) {
@@ -152,17 +152,11 @@ void NumberWindow::addItem(const NumberRecord &record)
         item->setTextAlignment(Qt::AlignCenter);
         tableWidget->setItem(row, column, item);
     }
-    tableWidget->setCellWidget(row, ButtonColumn, button);
-    // The button reads whichever row is selected when it is pressed; pressing
-    // it selects its own row first.
-    connect(button, &QPushButton::clicked, this, &NumberWindow::phone_read);
 }
 
 void NumberWindow::clearTable()
 {
-    // Every row in one removal: row by row, the view would go over all the
-    // remaining buttons for each row removed.
-    tableWidget->setRowCount(0);
+    tableWidget->clearRows();
 }
 
 std::optional<int> NumberWindow::selectedRow() const
@@ -293,6 +287,15 @@ void NumberWindow::phone_read()
     // stays usable and further readers can open beside this one.
     reader.show();
     reader.exec();
+}
+
+void NumberWindow::readRow(int row)
+{
+    // The press may come while another window is active, when the table would
+    // not select the button's row on its own: the row pressed is the row read.
+    tableWidget->setCurrentCell(row, 0);
+    tableWidget->selectRow(row);
+    phone_read();
 }
 
 // ---- context menu -----------------------------------------------------------

@@ -14,7 +14,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class NumberTable;
 class UrlQueue;
 class thread_html;
 
@@ -43,6 +43,8 @@ public slots:
     void ButIsTrue(bool flag);
     void get_mobile();
     void phone_read();
+    // A row's read button: selects that row, then reads it.
+    void readRow(int row);
     void generateMenu(const QPoint &pos);
     void about();
     void wxbox_click();
@@ -63,7 +65,7 @@ private:
     SiteClient m_client; // the GUI thread's own connection to the site
 
     QGridLayout *gbox;
-    QTableWidget *tableWidget;
+    NumberTable *tableWidget;
     QPushButton *butadd;
     QPushButton *butup;
     QComboBox *combox;
