@@ -1,5 +1,6 @@
 #include "numberwindow.h"
 
+#include "app/failurereason.h"
 #include "app/siteerror.h"
 #include "app/sitepaths.h"
 #include "app/trace.h"
@@ -8,6 +9,7 @@
 #include "collect/thread_html.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
+#include "busycursor.h"
 #include "numbertable.h"
 #include "sponsordialog.h"
 
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -99,6 +102,15 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     gbox->addWidget(combox, 1, 4);
     gbox->addWidget(lable_page, 1, 5);
     gbox->addWidget(lable, 1, 6);
+
+    // A slim bar in the bottom row's empty cell. Hidden, it takes no room, so
+    // the idle window looks as it would without it.
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setTextVisible(false);
+    progress->setMaximumHeight(8);
+    progress->setVisible(false);
+    gbox->addWidget(progress, 1, 2);
 }
 
 NumberWindow::~NumberWindow()
@@ -126,6 +138,17 @@ void NumberWindow::stopWorker()
 void NumberWindow::showInfo(const QString &text)
 {
     QMessageBox::information(this, QStringLiteral("提示"), text);
+}
+
+void NumberWindow::showInfo(const QString &text, const QStringList &reasons)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok, this);
+    box.setInformativeText(reasons.join(QLatin1Char('\n')));
+    // Technical text is shown as written, never taken for markup.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+    }
+    box.exec();
 }
 
 // ---- table operations -------------------------------------------------------
@@ -210,7 +233,26 @@ void NumberWindow::startThread()
     my_thread = std::make_unique<thread_html>(m_qurl, m_site);
     connect(my_thread.get(), &thread_html::signal, this, &NumberWindow::addItem);
     connect(my_thread.get(), &thread_html::bools, this, &NumberWindow::ButIsTrue);
+    connect(my_thread.get(), &thread_html::pageDone, this, &NumberWindow::pageDone);
+
+    m_runPages = pages;
+    m_pagesDone = 0;
+    m_pagesFailed = 0;
+    m_runReasons.clear();
+    progress->setRange(0, pages);
+    progress->setValue(0);
+    progress->setVisible(true);
     my_thread->start();
+}
+
+void NumberWindow::pageDone(const QString &failure)
+{
+    ++m_pagesDone;
+    progress->setValue(m_pagesDone);
+    if (!failure.isEmpty()) {
+        ++m_pagesFailed;
+        addReason(m_runReasons, failure);
+    }
 }
 
 void NumberWindow::ButIsTrue(bool flag)
@@ -221,11 +263,15 @@ void NumberWindow::ButIsTrue(bool flag)
         return;
     }
     butadd->setEnabled(true);
-    const int failed = my_thread ? my_thread->failedPages() : 0;
+    progress->setVisible(false);
+    // Every page has reported by now: its pageDone came before bools(true).
+    const int failed = m_pagesFailed;
     if (failed == 0) {
         showInfo(QStringLiteral("所有数据采集完毕!"));
+    } else if (failed == m_runPages) {
+        showInfo(QStringLiteral("数据采集失败，%1 页全部获取失败!").arg(failed), m_runReasons);
     } else {
-        showInfo(QStringLiteral("数据采集完毕，其中 %1 页获取失败!").arg(failed));
+        showInfo(QStringLiteral("数据采集完毕，其中 %1 页获取失败!").arg(failed), m_runReasons);
     }
 }
 
@@ -234,21 +280,29 @@ void NumberWindow::ButIsTrue(bool flag)
 void NumberWindow::get_mobile()
 {
     QString address;
-    try {
-        clearTable();
-        for (int page = 0; page < 3; ++page) {
-            address = SitePaths::quickListingPage(m_site.siteBase, page);
-            const QString text = m_client.fetchPage(address);
-            const QList<NumberRecord> records = parseListingPage(text, CountryAttribute::Title);
-            for (const NumberRecord &record : records) {
-                addItem(record);
+    QString failure;
+    {
+        const BusyCursor busy;
+        try {
+            clearTable();
+            for (int page = 0; page < 3; ++page) {
+                address = SitePaths::quickListingPage(m_site.siteBase, page);
+                const QString text = m_client.fetchPage(address);
+                const QList<NumberRecord> records =
+                    parseListingPage(text, CountryAttribute::Title);
+                for (const NumberRecord &record : records) {
+                    addItem(record);
+                }
             }
+        } catch (const std::exception &error) {
+            // Whatever went wrong, the rows already added stay and one box says so.
+            trace(QStringLiteral("获取手机号码失败 %1: %2")
+                      .arg(address, QString::fromUtf8(error.what())));
+            failure = failureReason(error);
         }
-    } catch (const std::exception &error) {
-        // Whatever went wrong, the rows already added stay and one box says so.
-        trace(QStringLiteral("获取手机号码失败 %1: %2")
-                  .arg(address, QString::fromUtf8(error.what())));
-        showInfo(QStringLiteral("获取手机号码失败!"));
+    }
+    if (!failure.isEmpty()) {
+        showInfo(QStringLiteral("获取手机号码失败!"), {failure});
     }
 }
 
@@ -264,18 +318,29 @@ void NumberWindow::phone_read()
     const QString address = SitePaths::messagePage(m_site.siteBase, number);
     trace(QStringLiteral("当前手机号码 ") + number);
 
-    MessageReader reader;
-    try {
-        reader.showEntries(number, get_content(m_client, address));
-    } catch (const std::exception &error) {
-        trace(QStringLiteral("阅读短信失败 %1: %2").arg(address, QString::fromUtf8(error.what())));
-        showInfo(QStringLiteral("阅读短信失败!"));
+    // Built and filled under the busy cursor, shown once the page has been read.
+    std::unique_ptr<MessageReader> reader;
+    QString failure;
+    {
+        const BusyCursor busy;
+        try {
+            reader = std::make_unique<MessageReader>();
+            reader->showEntries(number, get_content(m_client, address));
+        } catch (const std::exception &error) {
+            trace(QStringLiteral("阅读短信失败 %1: %2")
+                      .arg(address, QString::fromUtf8(error.what())));
+            failure = failureReason(error);
+            reader.reset();
+        }
+    }
+    if (!reader) {
+        showInfo(QStringLiteral("阅读短信失败!"), {failure});
         return;
     }
     // Shown before its loop runs, the dialog is not modal: the main window
     // stays usable and further readers can open beside this one.
-    reader.show();
-    reader.exec();
+    reader->show();
+    reader->exec();
 }
 
 // ---- context menu -----------------------------------------------------------

@@ -13,6 +13,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class UrlQueue;
@@ -50,9 +51,14 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
+private slots:
+    void pageDone(const QString &failure);
+
 private:
     void stopWorker();
     void showInfo(const QString &text);
+    // The same box with the reasons below its text, one per line.
+    void showInfo(const QString &text, const QStringList &reasons);
 
     const SiteSettings m_site;
     UrlQueue &m_qurl;
@@ -65,7 +71,13 @@ private:
     QComboBox *combox;
     QLabel *lable_page;
     QLabel *lable;
+    QProgressBar *progress; // pages done of the run; shown only during a run
     std::unique_ptr<thread_html> my_thread;
+    // The background run in progress, or the last one.
+    int m_runPages = 0;
+    int m_pagesDone = 0;
+    int m_pagesFailed = 0;
+    QStringList m_runReasons; // distinct, in order of first appearance
 };
 
 #endif // TAVRIMO_NUMBERWINDOW_H
