@@ -103,14 +103,13 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     gbox->addWidget(lable_page, 1, 5);
     gbox->addWidget(lable, 1, 6);
 
-    // A slim bar in the bottom row's empty cell. Hidden, it takes no room, so
-    // the idle window looks as it would without it.
+    // A slim bar for the bottom row's empty cell. It joins the grid only for
+    // the length of a background run, so the idle window is exactly as before.
     progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("progress"));
     progress->setTextVisible(false);
     progress->setMaximumHeight(8);
     progress->setVisible(false);
-    gbox->addWidget(progress, 1, 2);
 }
 
 NumberWindow::~NumberWindow()
@@ -241,6 +240,7 @@ void NumberWindow::startThread()
     m_runReasons.clear();
     progress->setRange(0, pages);
     progress->setValue(0);
+    gbox->addWidget(progress, 1, 2);
     progress->setVisible(true);
     my_thread->start();
 }
@@ -264,6 +264,7 @@ void NumberWindow::ButIsTrue(bool flag)
     }
     butadd->setEnabled(true);
     progress->setVisible(false);
+    gbox->removeWidget(progress);
     // Every page has reported by now: its pageDone came before bools(true).
     const int failed = m_pagesFailed;
     if (failed == 0) {

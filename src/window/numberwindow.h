@@ -71,7 +71,7 @@ private:
     QComboBox *combox;
     QLabel *lable_page;
     QLabel *lable;
-    QProgressBar *progress; // pages done of the run; shown only during a run
+    QProgressBar *progress; // pages done of the run; in the grid only during a run
     std::unique_ptr<thread_html> my_thread;
     // The background run in progress, or the last one.
     int m_runPages = 0;
