@@ -40,7 +40,7 @@ void ModalCloser::closeBoxes()
         }
         m_boxes.append({box->windowTitle(), box->text(), box->parentWidget(),
                         box->icon() == QMessageBox::Information, int(box->buttons().size()),
-                        box->informativeText()});
+                        box->informativeText(), QApplication::overrideCursor() != nullptr});
         box->accept();
     }
 }

@@ -23,6 +23,7 @@ public:
         bool information = false;
         int buttons = 0;
         QString informativeText; // the lines below the text; empty when none
+        bool overrideCursor = false; // an application cursor was set while it showed
     };
 
     explicit ModalCloser(QObject *parent = nullptr);
