@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGridLayout>
-#include <QProgressBar>
 #include <QJsonObject>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 

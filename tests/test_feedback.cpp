@@ -194,7 +194,8 @@ void TestFeedback::wordsEveryKind_data()
     QTest::newRow("stalled") << K::Stalled << text << "网站长时间没有响应";
     QTest::newRow("total timeout") << K::TotalTimeout << text << "下载超时";
     QTest::newRow("certificate") << K::Certificate << text << "网站证书验证失败";
-    QTest::newRow("insecure redirect") << K::InsecureRedirect << text << "网站重定向到了非 HTTPS 地址";
+    QTest::newRow("insecure redirect")
+        << K::InsecureRedirect << text << "网站重定向到了非 HTTPS 地址";
     QTest::newRow("too many redirects") << K::TooManyRedirects << text << "重定向次数过多";
     QTest::newRow("too large") << K::TooLarge << text << "页面过大";
     QTest::newRow("no document") << K::NoDocument << text << "页面没有内容";
@@ -202,8 +203,10 @@ void TestFeedback::wordsEveryKind_data()
     QTest::newRow("interrupted") << K::Interrupted << text << "操作已中断";
     QTest::newRow("other") << K::Other << "Recv failure: Connection reset by peer"
                            << "网络错误：Recv failure: Connection reset by peer";
-    QTest::newRow("other, on one line") << K::Other << "first\nsecond " << "网络错误：first second";
-    QTest::newRow("other, no text") << K::Other << "" << "网络错误";
+    QTest::newRow("other, on one line") << K::Other << "first\nsecond "
+                                        << "网络错误：first second";
+    QTest::newRow("other, no text") << K::Other << ""
+                                    << "网络错误";
 }
 
 void TestFeedback::wordsEveryKind()
@@ -246,18 +249,18 @@ void TestFeedback::proxyFromEnvironment_data()
     QTest::newRow("https_proxy") << site << E{{"https_proxy", p1}} << p1;
     QTest::newRow("HTTPS_PROXY") << site << E{{"HTTPS_PROXY", p1}} << p1;
     QTest::newRow("lower case first") << site << E{{"https_proxy", p1}, {"HTTPS_PROXY", p2}} << p1;
-    QTest::newRow("empty counts as unset") << site << E{{"https_proxy", ""}, {"HTTPS_PROXY", p2}}
-                                           << p2;
+    QTest::newRow("empty counts as unset")
+        << site << E{{"https_proxy", ""}, {"HTTPS_PROXY", p2}} << p2;
     QTest::newRow("all_proxy") << site << E{{"all_proxy", p1}} << p1;
     QTest::newRow("ALL_PROXY") << site << E{{"ALL_PROXY", p1}} << p1;
     QTest::newRow("https before all") << site << E{{"all_proxy", p1}, {"HTTPS_PROXY", p2}} << p2;
     QTest::newRow("http_proxy is not for https") << site << E{{"http_proxy", p1}} << "";
     QTest::newRow("socks") << site << E{{"all_proxy", "socks5h://s:1080"}} << "socks5h://s:1080";
     QTest::newRow("no_proxy *") << site << E{{"https_proxy", p1}, {"no_proxy", "*"}} << "";
-    QTest::newRow("no_proxy exact") << site << E{{"https_proxy", p1}, {"no_proxy", "sms.example.org"}}
-                                    << "";
-    QTest::newRow("no_proxy domain") << site << E{{"https_proxy", p1}, {"no_proxy", "example.org"}}
-                                     << "";
+    QTest::newRow("no_proxy exact")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "sms.example.org"}} << "";
+    QTest::newRow("no_proxy domain")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "example.org"}} << "";
     QTest::newRow("no_proxy leading dot")
         << site << E{{"https_proxy", p1}, {"no_proxy", ".example.org"}} << "";
     QTest::newRow("no_proxy any case")
@@ -266,11 +269,12 @@ void TestFeedback::proxyFromEnvironment_data()
         << site << E{{"https_proxy", p1}, {"no_proxy", "ample.org"}} << p1;
     QTest::newRow("no_proxy list with blanks")
         << site << E{{"https_proxy", p1}, {"no_proxy", "a.test, example.org"}} << "";
-    QTest::newRow("no_proxy other hosts") << site << E{{"https_proxy", p1}, {"no_proxy", "a,b.c"}}
-                                          << p1;
+    QTest::newRow("no_proxy other hosts")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "a,b.c"}} << p1;
     QTest::newRow("NO_PROXY") << site << E{{"https_proxy", p1}, {"NO_PROXY", "example.org"}} << "";
     QTest::newRow("no_proxy before NO_PROXY")
-        << site << E{{"https_proxy", p1}, {"no_proxy", "a.test"}, {"NO_PROXY", "example.org"}} << p1;
+        << site << E{{"https_proxy", p1}, {"no_proxy", "a.test"}, {"NO_PROXY", "example.org"}}
+        << p1;
     QTest::newRow("no_proxy address")
         << "https://127.0.0.1:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "127.0.0.1"}} << "";
     QTest::newRow("no_proxy network")
@@ -279,10 +283,10 @@ void TestFeedback::proxyFromEnvironment_data()
         << "https://127.0.0.1:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "10.0.0.0/8"}} << p1;
     QTest::newRow("names are not resolved")
         << "https://127.0.0.1:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "localhost"}} << p1;
-    QTest::newRow("localhost is proxied too") << "https://localhost:8443/x"
-                                              << E{{"https_proxy", p1}} << p1;
-    QTest::newRow("no_proxy IPv6") << "https://[::1]:8443/x"
-                                   << E{{"https_proxy", p1}, {"no_proxy", "::1"}} << "";
+    QTest::newRow("localhost is proxied too")
+        << "https://localhost:8443/x" << E{{"https_proxy", p1}} << p1;
+    QTest::newRow("no_proxy IPv6")
+        << "https://[::1]:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "::1"}} << "";
 }
 
 void TestFeedback::proxyFromEnvironment()
@@ -454,9 +458,10 @@ void TestFeedback::runWithSomePagesFailedListsTheirReasons()
                        {listingPath(3), noDocument()}});
     choose(4);
     QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, 15000);
-    QCOMPARE(m_closer->fullTexts(), QStringList{QStringLiteral("数据采集完毕，其中 3 页获取失败!\n"
-                                                               "页面没有内容\n"
-                                                               "网站重定向到了非 HTTPS 地址")});
+    QCOMPARE(m_closer->fullTexts(),
+             QStringList{QStringLiteral("数据采集完毕，其中 3 页获取失败!\n"
+                                        "页面没有内容\n"
+                                        "网站重定向到了非 HTTPS 地址")});
     QCOMPARE(table()->rowCount(), 2);
 }
 
@@ -529,7 +534,8 @@ void TestFeedback::busyCursorWhileReadWaits()
     qApp->removeEventFilter(&build);
     QVERIFY(!build.busy.isEmpty());
     QVERIFY(!build.busy.contains(false));
-    QCOMPARE(m_closer->fullTexts(), QStringList{QStringLiteral("阅读短信失败!\n网站长时间没有响应")});
+    QCOMPARE(m_closer->fullTexts(),
+             QStringList{QStringLiteral("阅读短信失败!\n网站长时间没有响应")});
     QVERIFY(!m_closer->boxes().first().overrideCursor);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(busyWhenShown.size(), 1);

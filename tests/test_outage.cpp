@@ -114,7 +114,7 @@ bool reasonsMatch(const QString &informativeText, const QStringList &expected)
     for (int i = 0; i < lines.size(); ++i) {
         const bool prefixOnly = expected.at(i).endsWith(QStringLiteral("："));
         if (prefixOnly ? !lines.at(i).startsWith(expected.at(i))
-                             || lines.at(i).size() == expected.at(i).size()
+                    || lines.at(i).size() == expected.at(i).size()
                        : lines.at(i) != expected.at(i)) {
             return false;
         }
@@ -528,8 +528,7 @@ void TestOutage::actionSurvivesOutage()
     if (!m_closer->boxes().isEmpty()) {
         // The reason below the first line; none under "所有数据采集完毕!".
         const QString informative = m_closer->boxes().first().informativeText;
-        QVERIFY2(reasonsMatch(informative, outageReasons(action, outage)),
-                 qPrintable(informative));
+        QVERIFY2(reasonsMatch(informative, outageReasons(action, outage)), qPrintable(informative));
     }
     QVERIFY(butadd()->isEnabled());
     if (action == Action::Read) {

@@ -46,9 +46,9 @@ Rows cells(const QTableWidget *table, int firstColumn, int columns)
 // What the three site actions showed.
 struct Outcome
 {
-    Rows fetched; // a background run of two pages
-    Rows read;    // the reader of the first fetched row
-    Rows quick;   // quick collection
+    Rows fetched;      // a background run of two pages
+    Rows read;         // the reader of the first fetched row
+    Rows quick;        // quick collection
     QStringList boxes; // each box's text and reasons
 };
 
@@ -202,9 +202,10 @@ void TestProxy::noProxyDecides_data()
     QTest::newRow("NO_PROXY names the site")
         << Variables{{"https_proxy", tunnel}, {"NO_PROXY", "example.org,localhost"}} << false;
     QTest::newRow("no_proxy *") << Variables{{"all_proxy", tunnel}, {"no_proxy", "*"}} << false;
-    QTest::newRow("no_proxy before NO_PROXY")
-        << Variables{{"https_proxy", tunnel}, {"no_proxy", "example.org"}, {"NO_PROXY", "localhost"}}
-        << true;
+    QTest::newRow("no_proxy before NO_PROXY") << Variables{{"https_proxy", tunnel},
+                                                           {"no_proxy", "example.org"},
+                                                           {"NO_PROXY", "localhost"}}
+                                              << true;
     // The site's name is not resolved to check it against an address.
     QTest::newRow("no_proxy names its address")
         << Variables{{"https_proxy", tunnel}, {"no_proxy", "127.0.0.1"}} << true;
@@ -232,9 +233,10 @@ void TestProxy::manInTheMiddleIsRefused()
     setVariables({{"https_proxy", m_proxy->url(LocalProxy::ManInTheMiddle).toUtf8()}});
     const Outcome outcome = runActions();
     const QString reason = QStringLiteral("\n网站证书验证失败");
-    QCOMPARE(outcome.boxes, (QStringList{QStringLiteral("数据采集失败，2 页全部获取失败!") + reason,
-                                         QStringLiteral("阅读短信失败!") + reason,
-                                         QStringLiteral("获取手机号码失败!") + reason}));
+    QCOMPARE(outcome.boxes,
+             (QStringList{QStringLiteral("数据采集失败，2 页全部获取失败!") + reason,
+                          QStringLiteral("阅读短信失败!") + reason,
+                          QStringLiteral("获取手机号码失败!") + reason}));
     QVERIFY(outcome.fetched.isEmpty());
     QVERIFY(outcome.read.isEmpty());
     QVERIFY(outcome.quick.isEmpty());
@@ -262,9 +264,10 @@ void TestProxy::unusableProxyIsNamed()
     setVariables({{"https_proxy", proxy.toUtf8()}});
     const Outcome outcome = runActions();
     const QString reason = QStringLiteral("\n代理连接失败");
-    QCOMPARE(outcome.boxes, (QStringList{QStringLiteral("数据采集失败，2 页全部获取失败!") + reason,
-                                         QStringLiteral("阅读短信失败!") + reason,
-                                         QStringLiteral("获取手机号码失败!") + reason}));
+    QCOMPARE(outcome.boxes,
+             (QStringList{QStringLiteral("数据采集失败，2 页全部获取失败!") + reason,
+                          QStringLiteral("阅读短信失败!") + reason,
+                          QStringLiteral("获取手机号码失败!") + reason}));
     QVERIFY(outcome.fetched.isEmpty());
     QCOMPARE(m_site->requestedPaths(), QStringList());
 }

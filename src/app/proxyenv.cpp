@@ -43,7 +43,8 @@ bool inNetwork(const QByteArray &address, const QByteArray &network)
         return false;
     }
     for (int i = 0; i < Bytes && bits > 0; ++i, bits -= 8) {
-        const unsigned char mask = bits >= 8 ? 0xff : static_cast<unsigned char>(0xff << (8 - bits));
+        const unsigned char mask =
+            bits >= 8 ? 0xff : static_cast<unsigned char>(0xff << (8 - bits));
         if ((host[i] ^ check[i]) & mask) {
             return false;
         }

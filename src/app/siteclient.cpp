@@ -79,8 +79,8 @@ SiteError::Kind failureKind(const CurlLibrary &curl, CURL *handle, CURLcode resu
     const char *lastAddress = nullptr;
     curl.easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &lastAddress);
     // As libcurl chose from the environment; only the wording depends on it.
-    const QString proxy = lastAddress ? environmentProxy(QUrl(QString::fromUtf8(lastAddress)))
-                                      : QString();
+    const QString proxy =
+        lastAddress ? environmentProxy(QUrl(QString::fromUtf8(lastAddress))) : QString();
     long connectCode = 0;
     curl.easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     curl_off_t connectTime = 0;

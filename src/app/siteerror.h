@@ -20,10 +20,10 @@ public:
         Certificate,      // the site's certificate failed verification
         InsecureRedirect, // a redirect to anything but https
         TooManyRedirects,
-        TooLarge,         // a body over the size limit
-        NoDocument,       // text in which the parser finds no element
-        ProxyFailed,      // the proxy refused, failed or could not be reached
-        Interrupted,      // the thread was asked to stop
+        TooLarge,    // a body over the size limit
+        NoDocument,  // text in which the parser finds no element
+        ProxyFailed, // the proxy refused, failed or could not be reached
+        Interrupted, // the thread was asked to stop
         Other,
     };
 

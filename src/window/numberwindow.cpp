@@ -5,11 +5,11 @@
 #include "app/sitepaths.h"
 #include "app/trace.h"
 #include "app/urlqueue.h"
+#include "busycursor.h"
 #include "collect/listingparser.h"
 #include "collect/thread_html.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
-#include "busycursor.h"
 #include "numbertable.h"
 #include "sponsordialog.h"
 
@@ -289,8 +289,7 @@ void NumberWindow::get_mobile()
             for (int page = 0; page < 3; ++page) {
                 address = SitePaths::quickListingPage(m_site.siteBase, page);
                 const QString text = m_client.fetchPage(address);
-                const QList<NumberRecord> records =
-                    parseListingPage(text, CountryAttribute::Title);
+                const QList<NumberRecord> records = parseListingPage(text, CountryAttribute::Title);
                 for (const NumberRecord &record : records) {
                     addItem(record);
                 }

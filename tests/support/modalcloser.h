@@ -22,7 +22,7 @@ public:
         QWidget *parent = nullptr;
         bool information = false;
         int buttons = 0;
-        QString informativeText; // the lines below the text; empty when none
+        QString informativeText;     // the lines below the text; empty when none
         bool overrideCursor = false; // an application cursor was set while it showed
     };
 
