@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <memory>
 
 enum class Action
@@ -74,34 +75,37 @@ QString allPagesFailed(int count)
     return QStringLiteral("数据采集失败，%1 页全部获取失败!").arg(count);
 }
 
-// The reason lines a failure box shows for the outage, in order; "网络错误："
-// alone stands for that prefix and whatever technical text follows it.
-QStringList outageReasons(Action action, Outage outage)
+// The reason lines a failure box may show for the outage, in order, each
+// list one acceptable outcome; "网络错误：" alone stands for that prefix and
+// whatever technical text follows it.
+QList<QStringList> outageReasons(Outage outage)
 {
     const QString other = QStringLiteral("网络错误：");
+    const QString refused = QStringLiteral("无法连接到网站");
     switch (outage) {
     case Outage::StopsAnswering:
     case Outage::StallsMidPage:
-        return {QStringLiteral("网站长时间没有响应")};
+        return {{QStringLiteral("网站长时间没有响应")}};
     case Outage::DropsMidPage:
-        return {other};
+        return {{other}};
     case Outage::VanishesMidRun:
-        // Page 1's connection goes with the site, and libcurl's fresh attempt
-        // finds nobody there, as page 2's does: one reason for both.
+        // Page 2 finds nobody there. Page 1's connection goes with the site:
+        // libcurl either tries afresh and finds nobody either, or reports the
+        // reset, depending on when the kill lands.
+        return {{refused}, {other, refused}};
     case Outage::Refused:
-        return {QStringLiteral("无法连接到网站")};
+        return {{refused}};
     case Outage::UntrustedCa:
-        return {QStringLiteral("网站证书验证失败")};
+        return {{QStringLiteral("网站证书验证失败")}};
     case Outage::RedirectsToHttp:
-        return {QStringLiteral("网站重定向到了非 HTTPS 地址")};
+        return {{QStringLiteral("网站重定向到了非 HTTPS 地址")}};
     case Outage::ErrorPage:
     case Outage::ErrorPageWithMarkup:
     case Outage::Gbk:
     case Outage::Undecodable:
         break;
     }
-    Q_UNUSED(action)
-    return {};
+    return {{}};
 }
 
 bool reasonsMatch(const QString &informativeText, const QStringList &expected)
@@ -528,7 +532,12 @@ void TestOutage::actionSurvivesOutage()
     if (!m_closer->boxes().isEmpty()) {
         // The reason below the first line; none under "所有数据采集完毕!".
         const QString informative = m_closer->boxes().first().informativeText;
-        QVERIFY2(reasonsMatch(informative, outageReasons(action, outage)), qPrintable(informative));
+        const QList<QStringList> accepted = outageReasons(outage);
+        QVERIFY2(std::any_of(accepted.begin(), accepted.end(),
+                             [&](const QStringList &reasons) {
+                                 return reasonsMatch(informative, reasons);
+                             }),
+                 qPrintable(informative));
     }
     QVERIFY(butadd()->isEnabled());
     if (action == Action::Read) {
