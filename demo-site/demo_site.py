@@ -36,15 +36,18 @@ LEAF_CNF = """[req]
 distinguished_name = dn
 prompt = no
 [dn]
-CN = localhost
+CN = {cn}
 [leaf_ext]
 basicConstraints = critical,CA:FALSE
 keyUsage = critical,digitalSignature
 extendedKeyUsage = serverAuth
-subjectAltName = DNS:localhost,IP:127.0.0.1
+subjectAltName = {san}
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid,issuer
 """
+LOCAL_NAMES = ("localhost", "DNS:localhost,IP:127.0.0.1")
+# For the wrong-name listener: a trusted CA, but a name no client asks for.
+WRONG_NAMES = ("wrong-name.invalid", "DNS:wrong-name.invalid")
 
 
 def openssl(*args, check=True):
@@ -57,18 +60,27 @@ def openssl(*args, check=True):
 def ensure_pki(state, prefix, ca_name):
     """Reuse or create PREFIXca.pem/.key and a localhost PREFIXserver.pem/.key signed by it."""
     ca, ca_key = os.path.join(state, prefix + "ca.pem"), os.path.join(state, prefix + "ca.key")
-    cert, key = os.path.join(state, prefix + "server.pem"), os.path.join(state, prefix + "server.key")
     # Our own config files keep the result independent of the system openssl.cnf.
     with tempfile.TemporaryDirectory(dir=state) as tmp:
-        ca_cnf, leaf_cnf = os.path.join(tmp, "ca.cnf"), os.path.join(tmp, "leaf.cnf")
+        ca_cnf = os.path.join(tmp, "ca.cnf")
         with open(ca_cnf, "w") as f:
             f.write(CA_CNF.format(cn=ca_name))
-        with open(leaf_cnf, "w") as f:
-            f.write(LEAF_CNF)
         if not (os.path.exists(ca) and os.path.exists(ca_key)):
             openssl("req", "-x509", "-config", ca_cnf, "-newkey", "ec",
                     "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-sha256",
                     "-days", "3650", "-keyout", ca_key, "-out", ca)
+    os.chmod(ca_key, 0o600)
+    cert, key = ensure_leaf(state, prefix + "server", ca, ca_key, LOCAL_NAMES)
+    return ca, cert, key
+
+
+def ensure_leaf(state, name, ca, ca_key, names):
+    """Reuse or create NAME.pem/.key for (CN, subjectAltName) NAMES, signed by CA."""
+    cert, key = os.path.join(state, name + ".pem"), os.path.join(state, name + ".key")
+    with tempfile.TemporaryDirectory(dir=state) as tmp:
+        leaf_cnf = os.path.join(tmp, "leaf.cnf")
+        with open(leaf_cnf, "w") as f:
+            f.write(LEAF_CNF.format(cn=names[0], san=names[1]))
         # A server cert is reused only if it lives another day and chains to this CA.
         usable = (os.path.exists(cert) and os.path.exists(key)
                   and openssl("x509", "-in", cert, "-noout", "-checkend", "86400", check=False)
@@ -80,9 +92,8 @@ def ensure_pki(state, prefix, ca_name):
             openssl("x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key, "-sha256",
                     "-set_serial", str(random.SystemRandom().getrandbits(62) + 1),
                     "-days", "30", "-extfile", leaf_cnf, "-extensions", "leaf_ext", "-out", cert)
-    for k in (ca_key, key):
-        os.chmod(k, 0o600)
-    return ca, cert, key
+    os.chmod(key, 0o600)
+    return cert, key
 
 
 def server_context(cert, key):
@@ -463,6 +474,7 @@ def main():
     ap.add_argument("--port", type=int, default=0)
     ap.add_argument("--other-port", type=int, default=0)
     ap.add_argument("--http-port", type=int, default=0)
+    ap.add_argument("--wrong-name-port", type=int, default=0)
     ap.add_argument("--latency-ms", type=int, default=0)
     ap.add_argument("--cards", type=int, default=40)
     ap.add_argument("--main-cert", choices=("own", "other"), default="own",
@@ -480,19 +492,25 @@ def main():
         os.remove(ready)
     ca, cert, key = ensure_pki(state, "", "Tavrimo Demo CA")
     other_ca, other_cert, other_key = ensure_pki(state, "other-", "Tavrimo Other CA")
+    wrong_cert, wrong_key = ensure_leaf(state, "wrong-name-server", ca,
+                                        os.path.join(state, "ca.key"), WRONG_NAMES)
 
     site = Site(state, args.cards, args.latency_ms)
     # "other" lets a test swap the site's certificate for one that clients refuse.
     main_cert, main_key = (cert, key) if args.main_cert == "own" else (other_cert, other_key)
     servers = [Listener("main", args.port, site, server_context(main_cert, main_key)),
                Listener("other", args.other_port, site, server_context(other_cert, other_key)),
-               Listener("http", args.http_port, site)]
+               Listener("http", args.http_port, site),
+               Listener("wrong-name", args.wrong_name_port, site,
+                        server_context(wrong_cert, wrong_key))]
     site.http_port = servers[2].server_port
     for srv in servers:
         threading.Thread(target=srv.serve_forever, daemon=True).start()
 
     info = {"port": servers[0].server_port, "other_port": servers[1].server_port,
-            "http_port": servers[2].server_port, "ca": ca, "other_ca": other_ca,
+            "http_port": servers[2].server_port, "wrong_name_port": servers[3].server_port,
+            "ca": ca, "other_ca": other_ca,
+            "other_cert": other_cert, "other_key": other_key,
             "pid": os.getpid()}
     if not stop.is_set():
         with open(ready + ".tmp", "w") as f:

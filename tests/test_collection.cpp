@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QJsonObject>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -48,6 +50,7 @@ private slots:
     void quickCollectionDuringRunComesFirst();
     void closingMidRunEndsPromptly();
     void nextRunFetchesOnlyItsOwnPages();
+    void progressBarCountsPagesDuringRun();
 
 private:
     void choose(int pages);
@@ -289,6 +292,64 @@ void TestCollection::nextRunFetchesOnlyItsOwnPages()
     QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
     QCOMPARE(m_site->requestedPaths(), listingPaths(2));
     QCOMPARE(table()->rowCount(), 10);
+}
+
+void TestCollection::progressBarCountsPagesDuringRun()
+{
+    auto *progress = m_window->findChild<QProgressBar *>("progress");
+    auto *gbox = m_window->findChild<QGridLayout *>("gbox");
+    QVERIFY(progress);
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(gbox->indexOf(progress), -1); // the idle grid is as it always was
+    const QStringList names{"tableWidget", "butup", "butadd", "combox", "lable_page", "lable"};
+    const auto geometries = [&] {
+        QList<QRect> rects;
+        for (const QString &name : names) {
+            rects.append(m_window->findChild<QWidget *>(name)->geometry());
+        }
+        return rects;
+    };
+    const QList<QRect> idle = geometries();
+
+    // Page 0 waits long enough for the test to connect to the new worker;
+    // page 1 fails, which counts as done.
+    QJsonObject slowFirst = LocalSite::page(Pages::listing(Pages::cards(0, 2)));
+    slowFirst.insert("delay_ms", 300);
+    m_site->setRoutes({{listingPath(0), slowFirst},
+                       {listingPath(1), LocalSite::fault("redirect-http", "x")},
+                       {listingPath(2), LocalSite::page(Pages::listing(Pages::cards(20, 2)))}});
+    choose(3);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->maximum(), 3);
+    QCOMPARE(progress->value(), 0);
+    int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+    gbox->getItemPosition(gbox->indexOf(progress), &row, &col, &rowSpan, &colSpan);
+    QCOMPARE(QRect(col, row, colSpan, rowSpan), QRect(2, 1, 1, 1));
+
+    struct Seen
+    {
+        bool visible;
+        int value;
+        int maximum;
+    };
+    QList<Seen> seen;
+    connect(m_window->worker(), &thread_html::signal, this, [&] {
+        seen.append({progress->isVisible(), progress->value(), progress->maximum()});
+    });
+    waitForCompletion();
+    QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("数据采集完毕，其中 1 页获取失败!")});
+    // Two rows of page 0 (no page done yet), two of page 2 (pages 0 and 1 done).
+    QCOMPARE(seen.size(), 4);
+    const int values[] = {0, 0, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(seen.at(i).visible);
+        QCOMPARE(seen.at(i).value, values[i]);
+        QCOMPARE(seen.at(i).maximum, 3);
+    }
+    // Hidden again, out of the grid, and the window as it was.
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(gbox->indexOf(progress), -1);
+    QTRY_COMPARE(geometries(), idle);
 }
 
 TAVRIMO_TEST_MAIN(TestCollection)

@@ -577,7 +577,7 @@ void TestMessageReader::refreshReadsTheSamePageAgain()
         serve({{"b1", "u1"}});
         QTest::keyClick(shown, Qt::Key_F5);
         note();
-        m_site->setRoutes({{path, LocalSite::fault("drop", QString(3000, 'x'))}});
+        m_site->setRoutes({{path, LocalSite::page(QStringLiteral("<!-- 维护中 -->"))}});
         QTest::keyClick(reader, Qt::Key_F5);
         note();
         serve({});
@@ -607,6 +607,8 @@ void TestMessageReader::refreshReadsTheSamePageAgain()
     QCOMPARE(closer.boxes().size(), 1);
     QCOMPARE(closer.boxes().first().title, QStringLiteral("提示"));
     QCOMPARE(closer.boxes().first().text, QStringLiteral("阅读短信失败!"));
+    QCOMPARE(closer.boxes().first().informativeText, QStringLiteral("页面没有内容"));
+    QVERIFY(!closer.boxes().first().overrideCursor);
     QVERIFY(seen);
     QCOMPARE(closer.boxes().first().parent, seen);
 }

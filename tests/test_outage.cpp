@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <memory>
 
 enum class Action
@@ -67,6 +68,62 @@ const QChar BadByte = QChar(0x01);
 QString pagesFailed(int count)
 {
     return QStringLiteral("数据采集完毕，其中 %1 页获取失败!").arg(count);
+}
+
+QString allPagesFailed(int count)
+{
+    return QStringLiteral("数据采集失败，%1 页全部获取失败!").arg(count);
+}
+
+// The reason lines a failure box may show for the outage, in order, each
+// list one acceptable outcome; "网络错误：" alone stands for that prefix and
+// whatever technical text follows it.
+QList<QStringList> outageReasons(Outage outage)
+{
+    const QString other = QStringLiteral("网络错误：");
+    const QString refused = QStringLiteral("无法连接到网站");
+    switch (outage) {
+    case Outage::StopsAnswering:
+    case Outage::StallsMidPage:
+        return {{QStringLiteral("网站长时间没有响应")}};
+    case Outage::DropsMidPage:
+        return {{other}};
+    case Outage::VanishesMidRun:
+        // Page 2 finds nobody there. Page 1's connection goes with the site:
+        // libcurl either tries afresh and finds nobody either, or reports the
+        // reset, depending on when the kill lands.
+        return {{refused}, {other, refused}};
+    case Outage::Refused:
+        return {{refused}};
+    case Outage::UntrustedCa:
+        return {{QStringLiteral("网站证书验证失败")}};
+    case Outage::RedirectsToHttp:
+        return {{QStringLiteral("网站重定向到了非 HTTPS 地址")}};
+    case Outage::ErrorPage:
+    case Outage::ErrorPageWithMarkup:
+    case Outage::Gbk:
+    case Outage::Undecodable:
+        break;
+    }
+    return {{}};
+}
+
+bool reasonsMatch(const QString &informativeText, const QStringList &expected)
+{
+    const QStringList lines =
+        informativeText.isEmpty() ? QStringList() : informativeText.split(QLatin1Char('\n'));
+    if (lines.size() != expected.size()) {
+        return false;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool prefixOnly = expected.at(i).endsWith(QStringLiteral("："));
+        if (prefixOnly ? !lines.at(i).startsWith(expected.at(i))
+                    || lines.at(i).size() == expected.at(i).size()
+                       : lines.at(i) != expected.at(i)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString listingPath(Action action, int page)
@@ -412,7 +469,7 @@ void TestOutage::actionSurvivesOutage_data()
                 << Action::Quick << outage << QuickFailed << QList<int>{0};
         } else if (siteDown) {
             QTest::addRow("fetch, site %s", item.name)
-                << Action::Fetch << outage << pagesFailed(3) << QList<int>{};
+                << Action::Fetch << outage << allPagesFailed(3) << QList<int>{};
             QTest::addRow("read, site %s", item.name)
                 << Action::Read << outage << ReadFailed << QList<int>{};
             QTest::addRow("quick, site %s", item.name)
@@ -472,6 +529,16 @@ void TestOutage::actionSurvivesOutage()
     const int limitMs = m_site->settings().totalTimeoutMs + 2000;
     QVERIFY2(m_elapsedMs < limitMs, qPrintable(QString::number(m_elapsedMs)));
     QCOMPARE(m_closer->texts(), box.isEmpty() ? QStringList() : QStringList{box});
+    if (!m_closer->boxes().isEmpty()) {
+        // The reason below the first line; none under "所有数据采集完毕!".
+        const QString informative = m_closer->boxes().first().informativeText;
+        const QList<QStringList> accepted = outageReasons(outage);
+        QVERIFY2(std::any_of(accepted.begin(), accepted.end(),
+                             [&](const QStringList &reasons) {
+                                 return reasonsMatch(informative, reasons);
+                             }),
+                 qPrintable(informative));
+    }
     QVERIFY(butadd()->isEnabled());
     if (action == Action::Read) {
         QCOMPARE(cells(table(), 1, 3), before);

@@ -33,4 +33,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     echo "No display found: run this from a desktop session (or set DISPLAY)." >&2
     exit 1
 fi
+# The demo site is on this machine: reach it directly whatever proxy the
+# session names (libcurl would send localhost through it too).
+export no_proxy="localhost${no_proxy:+,$no_proxy}"
 "$build/src/tavrimo" "$@"

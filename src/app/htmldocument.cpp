@@ -50,7 +50,7 @@ HtmlDocument::HtmlDocument(const QString &text)
         if (m_doc) {
             xmlFreeDoc(m_doc);
         }
-        throw SiteError(QStringLiteral("the page holds no document"));
+        throw SiteError(SiteError::Kind::NoDocument, QStringLiteral("the page holds no document"));
     }
     m_context = xmlXPathNewContext(m_doc);
     if (!m_context) {

@@ -2,6 +2,7 @@
 
 #include "curllibrary.h"
 #include "headers.h"
+#include "proxyenv.h"
 #include "siteerror.h"
 
 #include <QElapsedTimer>
@@ -19,6 +20,8 @@ struct Transfer
     int stallTimeoutMs = 0;
     QElapsedTimer sinceData;
     QString abortReason;
+    SiteError::Kind abortKind = SiteError::Kind::Other;
+    bool connected = false; // the connection (proxy tunnel and TLS too) was ready
 };
 
 size_t onBody(char *data, size_t size, size_t count, void *userData)
@@ -29,6 +32,7 @@ size_t onBody(char *data, size_t size, size_t count, void *userData)
     if (transfer->body.size() + qint64(bytes) > transfer->maxBodyBytes) {
         transfer->abortReason =
             QStringLiteral("response body larger than %1 bytes").arg(transfer->maxBodyBytes);
+        transfer->abortKind = SiteError::Kind::TooLarge;
         return 0;
     }
     transfer->body.append(data, int(bytes));
@@ -48,14 +52,94 @@ int onProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     auto *transfer = static_cast<Transfer *>(userData);
     if (QThread::currentThread()->isInterruptionRequested()) {
         transfer->abortReason = QStringLiteral("interrupted");
+        transfer->abortKind = SiteError::Kind::Interrupted;
         return 1;
     }
     if (transfer->sinceData.hasExpired(transfer->stallTimeoutMs)) {
         transfer->abortReason =
             QStringLiteral("nothing received for %1 ms").arg(transfer->stallTimeoutMs);
+        transfer->abortKind = SiteError::Kind::Stalled;
         return 1;
     }
     return 0;
+}
+
+// Called once the connection is ready, new or reused, before the request goes.
+int onConnected(void *userData, char *, char *, int, int)
+{
+    static_cast<Transfer *>(userData)->connected = true;
+    return CURL_PREREQFUNC_OK;
+}
+
+// What kind of failure a transfer that ended in `result` was. Only libcurl's
+// result code and what it reports of the transfer decide, never its wording.
+SiteError::Kind failureKind(const CurlLibrary &curl, CURL *handle, CURLcode result,
+                            const Transfer &transfer)
+{
+    const char *lastAddress = nullptr;
+    curl.easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &lastAddress);
+    // As libcurl chose from the environment; only the wording depends on it.
+    const QString proxy =
+        lastAddress ? environmentProxy(QUrl(QString::fromUtf8(lastAddress))) : QString();
+    long connectCode = 0;
+    curl.easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    curl_off_t connectTime = 0;
+    curl.easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
+
+    const bool httpProxy = !proxy.isEmpty() && !isSocksProxy(proxy);
+
+    // Our own reasons for ending the transfer.
+    if ((result == CURLE_ABORTED_BY_CALLBACK || result == CURLE_WRITE_ERROR)
+        && !transfer.abortReason.isEmpty()) {
+        // Silence before an HTTP proxy answered CONNECT is the proxy's.
+        if (transfer.abortKind == SiteError::Kind::Stalled && httpProxy && !transfer.connected
+            && connectCode == 0) {
+            return SiteError::Kind::ProxyFailed;
+        }
+        return transfer.abortKind;
+    }
+    // An HTTP proxy that answered CONNECT with anything but success.
+    if (connectCode != 0 && (connectCode < 200 || connectCode > 299)) {
+        return SiteError::Kind::ProxyFailed;
+    }
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY: // a SOCKS proxy's handshake or answer
+        return SiteError::Kind::ProxyFailed;
+    case CURLE_COULDNT_CONNECT:
+        // Behind a proxy, the connection that failed is the one to the proxy.
+        return proxy.isEmpty() ? SiteError::Kind::ConnectFailed : SiteError::Kind::ProxyFailed;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return SiteError::Kind::ConnectFailed;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        // An HTTP proxy that hung up before answering CONNECT.
+        if (httpProxy && !transfer.connected && connectCode == 0 && connectTime > 0) {
+            return SiteError::Kind::ProxyFailed;
+        }
+        return SiteError::Kind::Other;
+    case CURLE_OPERATION_TIMEDOUT:
+        if (transfer.connected) {
+            return SiteError::Kind::TotalTimeout;
+        }
+        // Not even the TCP connection to the proxy came about.
+        if (!proxy.isEmpty() && connectTime == 0) {
+            return SiteError::Kind::ProxyFailed;
+        }
+        return SiteError::Kind::ConnectTimeout;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return SiteError::Kind::Certificate;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        // The address we start from is always https: this is a redirect.
+        return SiteError::Kind::InsecureRedirect;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return SiteError::Kind::TooManyRedirects;
+    case CURLE_FILESIZE_EXCEEDED:
+        return SiteError::Kind::TooLarge;
+    default:
+        return SiteError::Kind::Other;
+    }
 }
 
 QByteArray charsetOf(const QByteArray &contentType)
@@ -128,14 +212,16 @@ bool SiteClient::prepare()
     curl.easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl.easy_setopt(m_curl, CURLOPT_MAXREDIRS, m_settings.maxRedirects);
     curl.easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
-    // The site is reached directly; no proxy from the environment.
-    curl.easy_setopt(m_curl, CURLOPT_PROXY, "");
+    // No proxy is set here: libcurl takes it from the standard variables
+    // (https_proxy, all_proxy, no_proxy, ...) at each transfer. TLS still runs
+    // end to end with the site, checked against the compiled-in list below.
     curl.easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
     curl.easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
     curl.easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
     curl.easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, onConnected);
 
     // The compiled-in list is the only source of trust: without clearing them,
     // libcurl would also load its built-in CA file and directory.
@@ -159,7 +245,7 @@ QString SiteClient::fetchPage(const QString &address)
         throw SiteError(QStringLiteral("cannot start an HTTPS transfer"));
     }
     if (QThread::currentThread()->isInterruptionRequested()) {
-        throw SiteError(QStringLiteral("interrupted"));
+        throw SiteError(SiteError::Kind::Interrupted, QStringLiteral("interrupted"));
     }
     // Whatever the caller built, libcurl gets a fully percent-encoded address.
     const QUrl url(address, QUrl::TolerantMode);
@@ -179,6 +265,7 @@ QString SiteClient::fetchPage(const QString &address)
     curl.easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode result = curl.easy_perform(m_curl);
     curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
@@ -188,7 +275,7 @@ QString SiteClient::fetchPage(const QString &address)
         if (reason.isEmpty()) {
             reason = QString::fromUtf8(errorText[0] ? errorText : curl.easy_strerror(result));
         }
-        throw SiteError(reason);
+        throw SiteError(failureKind(curl, m_curl, result, transfer), reason);
     }
 
     const char *contentType = nullptr;

@@ -5,16 +5,44 @@
 
 #include <stdexcept>
 
-// A page that could not be fetched, or text that holds no document.
+// A page that could not be fetched, or text that holds no document: what kind
+// of failure it was, for the user (failureReason()), and the technical text,
+// for the trace.
 class SiteError : public std::runtime_error
 {
 public:
+    enum class Kind
+    {
+        ConnectFailed,    // refused, no route, name not resolved
+        ConnectTimeout,   // no connection (TCP, proxy tunnel, TLS) within the limit
+        Stalled,          // nothing received for the stall limit
+        TotalTimeout,     // the whole transfer passed its limit
+        Certificate,      // the site's certificate failed verification
+        InsecureRedirect, // a redirect to anything but https
+        TooManyRedirects,
+        TooLarge,    // a body over the size limit
+        NoDocument,  // text in which the parser finds no element
+        ProxyFailed, // the proxy refused, failed or could not be reached
+        Interrupted, // the thread was asked to stop
+        Other,
+    };
+
     explicit SiteError(const QString &reason)
+        : SiteError(Kind::Other, reason)
+    {
+    }
+    SiteError(Kind kind, const QString &reason)
         : std::runtime_error(reason.toStdString())
+        , m_kind(kind)
     {
     }
 
+    Kind kind() const { return m_kind; }
+    // The technical text.
     QString reason() const { return QString::fromUtf8(what()); }
+
+private:
+    Kind m_kind;
 };
 
 #endif // TAVRIMO_SITEERROR_H

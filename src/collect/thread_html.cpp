@@ -1,5 +1,6 @@
 #include "thread_html.h"
 
+#include "app/failurereason.h"
 #include "app/siteclient.h"
 #include "app/siteerror.h"
 #include "app/trace.h"
@@ -38,11 +39,13 @@ void thread_html::run()
             // the others; an exception left to escape would end the program.
             ++m_failedPages;
             trace(QStringLiteral("页面获取失败 %1: %2").arg(url, QString::fromUtf8(error.what())));
+            emit pageDone(failureReason(error));
             continue;
         }
         for (const NumberRecord &record : qAsConst(records)) {
             emit signal(record);
             emit bools(m_done);
         }
+        emit pageDone(QString());
     }
 }

@@ -26,6 +26,9 @@ public:
 signals:
     void signal(const NumberRecord &record);
     void bools(bool done);
+    // Once per page taken from the queue, after that page's records: empty
+    // when the page was read, else why it failed (failureReason()).
+    void pageDone(const QString &failure);
 
 protected:
     void run() override;

@@ -1,16 +1,17 @@
 #include "messagereader.h"
 
+#include "app/failurereason.h"
 #include "messagetable.h"
 #include "verificationcode.h"
 #include "window/busycursor.h"
 #include "window/celltextdelegate.h"
+#include "window/infobox.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,8 +82,9 @@ void MessageReader::refresh()
     try {
         const BusyCursor busy;
         entries = m_reload();
-    } catch (const std::exception &) {
-        QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("阅读短信失败!"));
+    } catch (const std::exception &error) {
+        // What is shown stays; the box is the reader's own.
+        showInfoBox(this, QStringLiteral("阅读短信失败!"), {failureReason(error)});
         return;
     }
     showEntries(m_number, entries);

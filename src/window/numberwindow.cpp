@@ -1,12 +1,15 @@
 #include "numberwindow.h"
 
+#include "app/failurereason.h"
 #include "app/siteerror.h"
 #include "app/sitepaths.h"
 #include "app/trace.h"
 #include "app/urlqueue.h"
+#include "busycursor.h"
 #include "celltextdelegate.h"
 #include "collect/listingparser.h"
 #include "collect/thread_html.h"
+#include "infobox.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
 #include "numbertable.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -107,6 +111,14 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     gbox->addWidget(combox, 1, 4);
     gbox->addWidget(lable_page, 1, 5);
     gbox->addWidget(lable, 1, 6);
+
+    // A slim bar for the bottom row's empty cell. It joins the grid only for
+    // the length of a background run, so the idle window is exactly as before.
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setTextVisible(false);
+    progress->setMaximumHeight(8);
+    progress->setVisible(false);
 }
 
 NumberWindow::~NumberWindow()
@@ -131,9 +143,9 @@ void NumberWindow::stopWorker()
     }
 }
 
-void NumberWindow::showInfo(const QString &text)
+void NumberWindow::showInfo(const QString &text, const QStringList &reasons)
 {
-    QMessageBox::information(this, QStringLiteral("提示"), text);
+    showInfoBox(this, text, reasons);
 }
 
 // ---- table operations -------------------------------------------------------
@@ -211,7 +223,27 @@ void NumberWindow::startThread()
     my_thread = std::make_unique<thread_html>(m_qurl, m_site);
     connect(my_thread.get(), &thread_html::signal, this, &NumberWindow::addItem);
     connect(my_thread.get(), &thread_html::bools, this, &NumberWindow::ButIsTrue);
+    connect(my_thread.get(), &thread_html::pageDone, this, &NumberWindow::pageDone);
+
+    m_runPages = pages;
+    m_pagesDone = 0;
+    m_pagesFailed = 0;
+    m_runReasons.clear();
+    progress->setRange(0, pages);
+    progress->setValue(0);
+    gbox->addWidget(progress, 1, 2);
+    progress->setVisible(true);
     my_thread->start();
+}
+
+void NumberWindow::pageDone(const QString &failure)
+{
+    ++m_pagesDone;
+    progress->setValue(m_pagesDone);
+    if (!failure.isEmpty()) {
+        ++m_pagesFailed;
+        addReason(m_runReasons, failure);
+    }
 }
 
 void NumberWindow::ButIsTrue(bool flag)
@@ -222,11 +254,16 @@ void NumberWindow::ButIsTrue(bool flag)
         return;
     }
     butadd->setEnabled(true);
-    const int failed = my_thread ? my_thread->failedPages() : 0;
+    progress->setVisible(false);
+    gbox->removeWidget(progress);
+    // Every page has reported by now: its pageDone came before bools(true).
+    const int failed = m_pagesFailed;
     if (failed == 0) {
         showInfo(QStringLiteral("所有数据采集完毕!"));
+    } else if (failed == m_runPages) {
+        showInfo(QStringLiteral("数据采集失败，%1 页全部获取失败!").arg(failed), m_runReasons);
     } else {
-        showInfo(QStringLiteral("数据采集完毕，其中 %1 页获取失败!").arg(failed));
+        showInfo(QStringLiteral("数据采集完毕，其中 %1 页获取失败!").arg(failed), m_runReasons);
     }
 }
 
@@ -235,21 +272,28 @@ void NumberWindow::ButIsTrue(bool flag)
 void NumberWindow::get_mobile()
 {
     QString address;
-    try {
-        clearTable();
-        for (int page = 0; page < 3; ++page) {
-            address = SitePaths::quickListingPage(m_site.siteBase, page);
-            const QString text = m_client.fetchPage(address);
-            const QList<NumberRecord> records = parseListingPage(text, CountryAttribute::Title);
-            for (const NumberRecord &record : records) {
-                addItem(record);
+    QString failure;
+    {
+        const BusyCursor busy;
+        try {
+            clearTable();
+            for (int page = 0; page < 3; ++page) {
+                address = SitePaths::quickListingPage(m_site.siteBase, page);
+                const QString text = m_client.fetchPage(address);
+                const QList<NumberRecord> records = parseListingPage(text, CountryAttribute::Title);
+                for (const NumberRecord &record : records) {
+                    addItem(record);
+                }
             }
+        } catch (const std::exception &error) {
+            // Whatever went wrong, the rows already added stay and one box says so.
+            trace(QStringLiteral("获取手机号码失败 %1: %2")
+                      .arg(address, QString::fromUtf8(error.what())));
+            failure = failureReason(error);
         }
-    } catch (const std::exception &error) {
-        // Whatever went wrong, the rows already added stay and one box says so.
-        trace(QStringLiteral("获取手机号码失败 %1: %2")
-                  .arg(address, QString::fromUtf8(error.what())));
-        showInfo(QStringLiteral("获取手机号码失败!"));
+    }
+    if (!failure.isEmpty()) {
+        showInfo(QStringLiteral("获取手机号码失败!"), {failure});
     }
 }
 
@@ -265,28 +309,37 @@ void NumberWindow::phone_read()
     const QString address = SitePaths::messagePage(m_site.siteBase, number);
     trace(QStringLiteral("当前手机号码 ") + number);
 
+    // The reader is built and filled under the busy cursor, which goes before
+    // any box or the reader shows.
+    std::optional<BusyCursor> busy(std::in_place);
     MessageReader reader;
     // F5 in the reader reads the same address again.
-    reader.setReload([this, address] {
-        try {
-            return get_content(m_client, address);
-        } catch (const std::exception &error) {
-            trace(QStringLiteral("阅读短信失败 %1: %2")
-                      .arg(address, QString::fromUtf8(error.what())));
-            throw;
-        }
-    });
+    reader.setReload([this, address] { return readMessages(address); });
+    QString failure;
     try {
-        reader.showEntries(number, get_content(m_client, address));
+        reader.showEntries(number, readMessages(address));
     } catch (const std::exception &error) {
-        trace(QStringLiteral("阅读短信失败 %1: %2").arg(address, QString::fromUtf8(error.what())));
-        showInfo(QStringLiteral("阅读短信失败!"));
+        failure = failureReason(error);
+    }
+    busy.reset();
+    if (!failure.isEmpty()) {
+        showInfo(QStringLiteral("阅读短信失败!"), {failure});
         return;
     }
     // Shown before its loop runs, the dialog is not modal: the main window
     // stays usable and further readers can open beside this one.
     reader.show();
     reader.exec();
+}
+
+QList<MessageEntry> NumberWindow::readMessages(const QString &address)
+{
+    try {
+        return get_content(m_client, address);
+    } catch (const std::exception &error) {
+        trace(QStringLiteral("阅读短信失败 %1: %2").arg(address, QString::fromUtf8(error.what())));
+        throw;
+    }
 }
 
 void NumberWindow::readRow(int row)

@@ -4,6 +4,7 @@
 #include "app/siteclient.h"
 #include "app/sitesettings.h"
 #include "collect/numberrecord.h"
+#include "messages/messageentry.h"
 
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class NumberTable;
 class UrlQueue;
@@ -52,13 +54,19 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
+private slots:
+    void pageDone(const QString &failure);
+
 private:
     void stopWorker();
     // What "复制手机号码" and "选择删除" do to a row noted earlier; nothing
     // without one.
     void copyNumber(std::optional<int> row);
     void removeSelectedRow(std::optional<int> row);
-    void showInfo(const QString &text);
+    // A box owned by the window, with the reasons below its text.
+    void showInfo(const QString &text, const QStringList &reasons = {});
+    // A number's messages; a failure is traced with its address and thrown on.
+    QList<MessageEntry> readMessages(const QString &address);
 
     const SiteSettings m_site;
     UrlQueue &m_qurl;
@@ -71,7 +79,13 @@ private:
     QComboBox *combox;
     QLabel *lable_page;
     QLabel *lable;
+    QProgressBar *progress; // pages done of the run; in the grid only during a run
     std::unique_ptr<thread_html> my_thread;
+    // The background run in progress, or the last one.
+    int m_runPages = 0;
+    int m_pagesDone = 0;
+    int m_pagesFailed = 0;
+    QStringList m_runReasons; // distinct, in order of first appearance
 };
 
 #endif // TAVRIMO_NUMBERWINDOW_H

@@ -25,14 +25,18 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q 'fonts-noto-cjk' <<< "$recommends" || fail "Recommends lacks a CJK font"
 
 dpkg-deb -x "$deb" "$work/root"
+metainfo=usr/share/metainfo/org.tavrimo.tavrimo.metainfo.xml
 for file in usr/bin/tavrimo usr/share/applications/tavrimo.desktop \
-            usr/share/icons/hicolor/64x64/apps/tavrimo.png; do
+            usr/share/icons/hicolor/64x64/apps/tavrimo.png "$metainfo"; do
     [ -f "$work/root/$file" ] || fail "missing /$file"
 done
 [ -x "$work/root/usr/bin/tavrimo" ] || fail "the binary is not executable"
 desktop-file-validate "$work/root/usr/share/applications/tavrimo.desktop" || fail "desktop entry"
 grep -qx 'Exec=tavrimo' "$work/root/usr/share/applications/tavrimo.desktop" || fail "Exec"
 grep -qx 'Icon=tavrimo' "$work/root/usr/share/applications/tavrimo.desktop" || fail "Icon"
+appstreamcli validate --no-net "$work/root/$metainfo" || fail "AppStream metainfo"
+grep -q '<launchable type="desktop-id">tavrimo.desktop</launchable>' "$work/root/$metainfo" \
+    || fail "the metainfo does not launch tavrimo.desktop"
 file "$work/root/usr/share/icons/hicolor/64x64/apps/tavrimo.png" | grep -q 'PNG image data, 64 x 64' \
     || fail "the icon is not a 64 x 64 PNG"
 if ldd "$work/root/usr/bin/tavrimo" | grep -q 'not found'; then

@@ -26,6 +26,7 @@ bool LocalSite::restart(const QString &mainCert)
     }
     start({QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--other-port"),
            QString::number(m_otherPort), QStringLiteral("--http-port"), QString::number(m_httpPort),
+           QStringLiteral("--wrong-name-port"), QString::number(m_wrongNamePort),
            QStringLiteral("--main-cert"), mainCert});
     return m_ready;
 }
@@ -60,6 +61,9 @@ void LocalSite::start(const QStringList &options)
     m_port = info.value(QStringLiteral("port")).toInt();
     m_otherPort = info.value(QStringLiteral("other_port")).toInt();
     m_httpPort = info.value(QStringLiteral("http_port")).toInt();
+    m_wrongNamePort = info.value(QStringLiteral("wrong_name_port")).toInt();
+    m_otherCert = info.value(QStringLiteral("other_cert")).toString();
+    m_otherKey = info.value(QStringLiteral("other_key")).toString();
     QFile ca(info.value(QStringLiteral("ca")).toString());
     if (ca.open(QIODevice::ReadOnly)) {
         m_ca = ca.readAll();
@@ -83,6 +87,11 @@ QString LocalSite::base() const
 QString LocalSite::otherBase() const
 {
     return QStringLiteral("https://localhost:%1").arg(m_otherPort);
+}
+
+QString LocalSite::wrongNameBase() const
+{
+    return QStringLiteral("https://localhost:%1").arg(m_wrongNamePort);
 }
 
 SiteSettings LocalSite::settings() const

@@ -23,6 +23,11 @@ public:
 
     QString base() const;      // https://localhost:port
     QString otherBase() const; // same content, certificate from a CA we do not trust
+    // Same content, certificate from our CA but for another host name.
+    QString wrongNameBase() const;
+    // The untrusted CA's server certificate and key (PEM files).
+    QString otherCertFile() const { return m_otherCert; }
+    QString otherKeyFile() const { return m_otherKey; }
     int httpPort() const { return m_httpPort; }
     QByteArray caBundle() const { return m_ca; }
     // Base, CA and time limits short enough for tests.
@@ -59,7 +64,10 @@ private:
     int m_port = 0;
     int m_otherPort = 0;
     int m_httpPort = 0;
+    int m_wrongNamePort = 0;
     QByteArray m_ca;
+    QString m_otherCert;
+    QString m_otherKey;
     qint64 m_logOffset = 0;
 };
 

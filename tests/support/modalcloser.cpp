@@ -20,6 +20,16 @@ QStringList ModalCloser::texts() const
     return result;
 }
 
+QStringList ModalCloser::fullTexts() const
+{
+    QStringList result;
+    for (const Box &box : m_boxes) {
+        result.append(box.informativeText.isEmpty() ? box.text
+                                                    : box.text + '\n' + box.informativeText);
+    }
+    return result;
+}
+
 void ModalCloser::closeBoxes()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -29,7 +39,8 @@ void ModalCloser::closeBoxes()
             continue;
         }
         m_boxes.append({box->windowTitle(), box->text(), box->parentWidget(),
-                        box->icon() == QMessageBox::Information, int(box->buttons().size())});
+                        box->icon() == QMessageBox::Information, int(box->buttons().size()),
+                        box->informativeText(), QApplication::overrideCursor() != nullptr});
         box->accept();
     }
 }

@@ -22,12 +22,16 @@ public:
         QWidget *parent = nullptr;
         bool information = false;
         int buttons = 0;
+        QString informativeText;     // the lines below the text; empty when none
+        bool overrideCursor = false; // an application cursor was set while it showed
     };
 
     explicit ModalCloser(QObject *parent = nullptr);
 
     const QList<Box> &boxes() const { return m_boxes; }
     QStringList texts() const;
+    // Each box's text, and its informative text below it when it has one.
+    QStringList fullTexts() const;
     void clear() { m_boxes.clear(); }
 
 private:

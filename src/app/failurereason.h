@@ -1,0 +1,24 @@
+#ifndef TAVRIMO_FAILUREREASON_H
+#define TAVRIMO_FAILUREREASON_H
+
+#include "siteerror.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+// The line a failure box shows under its first line: what went wrong, in
+// plain Chinese, worded so that the user knows what to act on. Kinds without
+// a wording of their own read "网络错误：" and the technical text.
+QString failureReason(SiteError::Kind kind, const QString &technicalText);
+QString failureReason(const SiteError &error);
+// Any exception from reading a page: a SiteError by its kind, anything else
+// as an Other failure with its what().
+QString failureReason(const std::exception &error);
+
+// Adds a reason to a list of distinct reasons, keeping the order in which
+// they first appeared; empty and repeated reasons are left out.
+void addReason(QStringList &reasons, const QString &reason);
+
+#endif // TAVRIMO_FAILUREREASON_H

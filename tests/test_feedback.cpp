@@ -1,0 +1,545 @@
+// What the user is told: the reason under the first line of every failure
+// box, the box of a run whose every page failed, the busy cursor while the GUI
+// thread waits on the site. The wording itself is checked first, without a site.
+#include "app/failurereason.h"
+#include "app/proxyenv.h"
+#include "app/siteerror.h"
+#include "collect/thread_html.h"
+#include "messages/messagereader.h"
+#include "modalcloser.h"
+#include "pages.h"
+#include "readerwatch.h"
+#include "testmain.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QMap>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
+
+enum class Action
+{
+    Fetch, // a background run of one page
+    Read,  // a row's "阅读短信" button
+    Quick, // quick collection
+};
+
+// How the site fails, for every page the action asks for.
+enum class Failure
+{
+    Refused,
+    UntrustedCa,
+    WrongHostName,
+    SilentHandshake, // takes the connection, never answers TLS
+    RedirectsToHttp,
+    TooManyRedirects,
+    Stalls,
+    TooSlow, // answers after the whole transfer's limit
+    Oversized,
+    NoDocument,
+};
+
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(SiteError::Kind)
+
+using Environment = QMap<QString, QString>;
+
+namespace {
+
+const QString Number = QStringLiteral("8613800001111");
+
+QString listingPath(int page)
+{
+    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
+}
+
+QString messagePath()
+{
+    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(Number);
+}
+
+QJsonObject stall()
+{
+    return LocalSite::fault(QStringLiteral("stall-headers"));
+}
+
+QJsonObject redirectToHttp()
+{
+    return LocalSite::fault(QStringLiteral("redirect-http"), QStringLiteral("<p>x</p>"));
+}
+
+QJsonObject noDocument()
+{
+    return LocalSite::page(QStringLiteral(" \n "));
+}
+
+} // namespace
+
+class TestFeedback : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void wordsEveryKind_data();
+    void wordsEveryKind();
+    void reasonsAreDistinctInOrder();
+    void proxyFromEnvironment_data();
+    void proxyFromEnvironment();
+
+    void boxNamesTheReason_data();
+    void boxNamesTheReason();
+    void runWithEveryPageFailedSaysSo();
+    void runWithSomePagesFailedListsTheirReasons();
+    void busyCursorWhileQuickCollectionWaits();
+    void busyCursorWhileReadWaits();
+
+private:
+    void choose(int pages);
+    void pressReadButton();
+    QTableWidget *table() const { return m_fixture.table(); }
+    QPushButton *butadd() const { return m_window->findChild<QPushButton *>("butadd"); }
+
+    WindowFixture m_fixture;
+    LocalSite *m_site = nullptr;
+    NumberWindow *m_window = nullptr;
+    std::unique_ptr<ModalCloser> m_closer;
+    int m_silentSocket = -1;
+    int m_silentPort = 0;
+};
+
+void TestFeedback::initTestCase()
+{
+    QVERIFY2(m_fixture.start(), qPrintable(m_fixture.error()));
+    m_site = &m_fixture.site();
+    // A port that takes connections (the kernel completes them) and never
+    // says a word: the TLS handshake waits for ever.
+    m_silentSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(m_silentSocket >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(m_silentSocket, reinterpret_cast<sockaddr *>(&address), length), 0);
+    QCOMPARE(::listen(m_silentSocket, 16), 0);
+    QCOMPARE(::getsockname(m_silentSocket, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    m_silentPort = ntohs(address.sin_port);
+}
+
+void TestFeedback::cleanupTestCase()
+{
+    if (m_silentSocket >= 0) {
+        ::close(m_silentSocket);
+    }
+}
+
+void TestFeedback::init()
+{
+    QVERIFY(m_fixture.open());
+    m_window = m_fixture.window();
+    m_closer = std::make_unique<ModalCloser>();
+}
+
+void TestFeedback::cleanup()
+{
+    m_closer.reset();
+    const bool queueEmpty = m_fixture.queue().isEmpty();
+    m_fixture.close();
+    QVERIFY(queueEmpty);
+}
+
+void TestFeedback::choose(int pages)
+{
+    auto *combox = m_window->findChild<QComboBox *>("combox");
+    combox->setCurrentText(QString::number(pages));
+    butadd()->click();
+}
+
+void TestFeedback::pressReadButton()
+{
+    table()->selectRow(0);
+    QWidget *button = table()->cellWidget(0, 4);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// ---- wording ------------------------------------------------------------------
+
+void TestFeedback::wordsEveryKind_data()
+{
+    QTest::addColumn<SiteError::Kind>("kind");
+    QTest::addColumn<QString>("technical");
+    QTest::addColumn<QString>("line");
+
+    using K = SiteError::Kind;
+    const QString text = QStringLiteral("some technical text");
+    QTest::newRow("connect failed") << K::ConnectFailed << text << "无法连接到网站";
+    QTest::newRow("connect timeout") << K::ConnectTimeout << text << "连接超时";
+    QTest::newRow("stalled") << K::Stalled << text << "网站长时间没有响应";
+    QTest::newRow("total timeout") << K::TotalTimeout << text << "下载超时";
+    QTest::newRow("certificate") << K::Certificate << text << "网站证书验证失败";
+    QTest::newRow("insecure redirect")
+        << K::InsecureRedirect << text << "网站重定向到了非 HTTPS 地址";
+    QTest::newRow("too many redirects") << K::TooManyRedirects << text << "重定向次数过多";
+    QTest::newRow("too large") << K::TooLarge << text << "页面过大";
+    QTest::newRow("no document") << K::NoDocument << text << "页面没有内容";
+    QTest::newRow("proxy failed") << K::ProxyFailed << text << "代理连接失败";
+    QTest::newRow("interrupted") << K::Interrupted << text << "操作已中断";
+    QTest::newRow("other") << K::Other << "Recv failure: Connection reset by peer"
+                           << "网络错误：Recv failure: Connection reset by peer";
+    QTest::newRow("other, on one line") << K::Other << "first\nsecond "
+                                        << "网络错误：first second";
+    QTest::newRow("other, no text") << K::Other << ""
+                                    << "网络错误";
+}
+
+void TestFeedback::wordsEveryKind()
+{
+    QFETCH(SiteError::Kind, kind);
+    QFETCH(QString, technical);
+    QFETCH(QString, line);
+    QCOMPARE(failureReason(kind, technical), line);
+    const SiteError error(kind, technical);
+    QCOMPARE(failureReason(error), line);
+    QCOMPARE(error.reason(), technical); // the trace keeps the technical text
+    QCOMPARE(failureReason(static_cast<const std::exception &>(error)), line);
+}
+
+void TestFeedback::reasonsAreDistinctInOrder()
+{
+    QStringList reasons;
+    addReason(reasons, QStringLiteral("b"));
+    addReason(reasons, QStringLiteral("a"));
+    addReason(reasons, QString());
+    addReason(reasons, QStringLiteral("b"));
+    addReason(reasons, QStringLiteral("c"));
+    QCOMPARE(reasons, (QStringList{"b", "a", "c"}));
+    // Anything that is not a SiteError reads as a network error of its own text.
+    QCOMPARE(failureReason(std::runtime_error("boom")), QStringLiteral("网络错误：boom"));
+    QCOMPARE(failureReason(SiteError(QStringLiteral("plain"))), QStringLiteral("网络错误：plain"));
+}
+
+void TestFeedback::proxyFromEnvironment_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<Environment>("environment");
+    QTest::addColumn<QString>("proxy");
+
+    const QString site = QStringLiteral("https://sms.example.org/dl/0.html");
+    const QString p1 = QStringLiteral("http://p1:3128");
+    const QString p2 = QStringLiteral("http://p2:3128");
+    using E = Environment;
+    QTest::newRow("none") << site << E{} << "";
+    QTest::newRow("https_proxy") << site << E{{"https_proxy", p1}} << p1;
+    QTest::newRow("HTTPS_PROXY") << site << E{{"HTTPS_PROXY", p1}} << p1;
+    QTest::newRow("lower case first") << site << E{{"https_proxy", p1}, {"HTTPS_PROXY", p2}} << p1;
+    QTest::newRow("empty counts as unset")
+        << site << E{{"https_proxy", ""}, {"HTTPS_PROXY", p2}} << p2;
+    QTest::newRow("all_proxy") << site << E{{"all_proxy", p1}} << p1;
+    QTest::newRow("ALL_PROXY") << site << E{{"ALL_PROXY", p1}} << p1;
+    QTest::newRow("https before all") << site << E{{"all_proxy", p1}, {"HTTPS_PROXY", p2}} << p2;
+    QTest::newRow("http_proxy is not for https") << site << E{{"http_proxy", p1}} << "";
+    QTest::newRow("socks") << site << E{{"all_proxy", "socks5h://s:1080"}} << "socks5h://s:1080";
+    QTest::newRow("no_proxy *") << site << E{{"https_proxy", p1}, {"no_proxy", "*"}} << "";
+    QTest::newRow("no_proxy exact")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "sms.example.org"}} << "";
+    QTest::newRow("no_proxy domain")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "example.org"}} << "";
+    QTest::newRow("no_proxy leading dot")
+        << site << E{{"https_proxy", p1}, {"no_proxy", ".example.org"}} << "";
+    QTest::newRow("no_proxy any case")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "SMS.Example.ORG"}} << "";
+    QTest::newRow("no_proxy not a suffix of a word")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "ample.org"}} << p1;
+    QTest::newRow("no_proxy list with blanks")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "a.test, example.org"}} << "";
+    QTest::newRow("no_proxy other hosts")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "a,b.c"}} << p1;
+    QTest::newRow("NO_PROXY") << site << E{{"https_proxy", p1}, {"NO_PROXY", "example.org"}} << "";
+    QTest::newRow("no_proxy before NO_PROXY")
+        << site << E{{"https_proxy", p1}, {"no_proxy", "a.test"}, {"NO_PROXY", "example.org"}}
+        << p1;
+    QTest::newRow("no_proxy address")
+        << "https://127.0.0.1:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "127.0.0.1"}} << "";
+    QTest::newRow("no_proxy network")
+        << "https://127.0.0.1:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "127.0.0.0/8"}} << "";
+    QTest::newRow("no_proxy other network")
+        << "https://127.0.0.1:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "10.0.0.0/8"}} << p1;
+    QTest::newRow("names are not resolved")
+        << "https://127.0.0.1:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "localhost"}} << p1;
+    QTest::newRow("localhost is proxied too")
+        << "https://localhost:8443/x" << E{{"https_proxy", p1}} << p1;
+    QTest::newRow("no_proxy IPv6")
+        << "https://[::1]:8443/x" << E{{"https_proxy", p1}, {"no_proxy", "::1"}} << "";
+}
+
+void TestFeedback::proxyFromEnvironment()
+{
+    QFETCH(QString, address);
+    QFETCH(Environment, environment);
+    QFETCH(QString, proxy);
+    const auto lookup = [&](const char *name) {
+        return environment.value(QString::fromLatin1(name)).toUtf8();
+    };
+    QCOMPARE(environmentProxy(QUrl(address), lookup), proxy);
+}
+
+// ---- boxes against the local site ---------------------------------------------------
+
+void TestFeedback::boxNamesTheReason_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QString>("reason");
+
+    const struct
+    {
+        const char *name;
+        Failure failure;
+        const char *reason;
+    } failures[] = {
+        {"refused port", Failure::Refused, "无法连接到网站"},
+        {"untrusted CA", Failure::UntrustedCa, "网站证书验证失败"},
+        {"wrong host name", Failure::WrongHostName, "网站证书验证失败"},
+        {"silent handshake", Failure::SilentHandshake, "连接超时"},
+        {"redirect to http", Failure::RedirectsToHttp, "网站重定向到了非 HTTPS 地址"},
+        {"too many redirects", Failure::TooManyRedirects, "重定向次数过多"},
+        {"silence past the stall limit", Failure::Stalls, "网站长时间没有响应"},
+        {"slower than the total limit", Failure::TooSlow, "下载超时"},
+        {"oversized body", Failure::Oversized, "页面过大"},
+        {"no document", Failure::NoDocument, "页面没有内容"},
+    };
+    for (const auto &item : failures) {
+        const QString reason = QString::fromUtf8(item.reason);
+        QTest::addRow("fetch, %s", item.name) << Action::Fetch << item.failure << reason;
+        QTest::addRow("read, %s", item.name) << Action::Read << item.failure << reason;
+        QTest::addRow("quick, %s", item.name) << Action::Quick << item.failure << reason;
+    }
+}
+
+void TestFeedback::boxNamesTheReason()
+{
+    QFETCH(Action, action);
+    QFETCH(Failure, failure);
+    QFETCH(QString, reason);
+
+    SiteSettings settings = m_site->settings();
+    QJsonObject route;
+    switch (failure) {
+    case Failure::Refused:
+        settings.siteBase = QStringLiteral("https://127.0.0.1:1");
+        break;
+    case Failure::UntrustedCa:
+        settings.siteBase = m_site->otherBase();
+        break;
+    case Failure::WrongHostName:
+        settings.siteBase = m_site->wrongNameBase();
+        break;
+    case Failure::SilentHandshake:
+        settings.siteBase = QStringLiteral("https://127.0.0.1:%1").arg(m_silentPort);
+        settings.connectTimeoutMs = 1000;
+        settings.stallTimeoutMs = 5000;
+        break;
+    case Failure::RedirectsToHttp:
+        route = redirectToHttp();
+        break;
+    case Failure::TooManyRedirects:
+        route = LocalSite::fault(QStringLiteral("redirect"));
+        route.insert(QStringLiteral("redirect-count"), int(settings.maxRedirects) + 1);
+        break;
+    case Failure::Stalls:
+        route = stall();
+        break;
+    case Failure::TooSlow:
+        route = LocalSite::page(Pages::listing(Pages::cards(0, 1)));
+        route.insert(QStringLiteral("delay_ms"), 3000);
+        settings.totalTimeoutMs = 1000;
+        settings.stallTimeoutMs = 5000;
+        break;
+    case Failure::Oversized:
+        route = LocalSite::fault(QStringLiteral("oversize"));
+        route.insert(QStringLiteral("size"), 3 * 1024 * 1024);
+        settings.maxBodyBytes = 1024 * 1024;
+        break;
+    case Failure::NoDocument:
+        route = noDocument();
+        break;
+    }
+    if (!route.isEmpty()) {
+        // Quick collection stops at its first failure: /dl/0.html.
+        m_site->setRoutes({{listingPath(0), route}, {"/dl/0.html", route}, {messagePath(), route}});
+    }
+    QVERIFY(m_fixture.open(settings));
+    m_window = m_fixture.window();
+    m_window->addItem({Number, "/l", "在线", "中国"});
+
+    int readers = 0;
+    ReaderWatch watch([&readers](MessageReader *reader) {
+        ++readers;
+        reader->close();
+    });
+    QString first;
+    switch (action) {
+    case Action::Fetch:
+        choose(1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, 15000);
+        QVERIFY(m_window->worker()->wait(5000));
+        first = QStringLiteral("数据采集失败，1 页全部获取失败!");
+        break;
+    case Action::Read:
+        pressReadButton();
+        first = QStringLiteral("阅读短信失败!");
+        break;
+    case Action::Quick:
+        m_window->get_mobile();
+        first = QStringLiteral("获取手机号码失败!");
+        break;
+    }
+    QCOMPARE(readers, 0);
+    QCOMPARE(m_closer->boxes().size(), 1);
+    const ModalCloser::Box &box = m_closer->boxes().first();
+    QCOMPARE(box.text, first);
+    QCOMPARE(box.informativeText, reason);
+    QCOMPARE(box.title, QStringLiteral("提示"));
+    QCOMPARE(box.parent, m_window);
+    QVERIFY(box.information);
+    QCOMPARE(box.buttons, 1);
+    QVERIFY(!box.overrideCursor);
+    QVERIFY(butadd()->isEnabled());
+}
+
+void TestFeedback::runWithEveryPageFailedSaysSo()
+{
+    // Four pages, three kinds of failure: each reason once, in page order.
+    m_site->setRoutes({{listingPath(0), stall()},
+                       {listingPath(1), redirectToHttp()},
+                       {listingPath(2), stall()},
+                       {listingPath(3), noDocument()}});
+    choose(4);
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, 20000);
+    QCOMPARE(m_closer->fullTexts(),
+             QStringList{QStringLiteral("数据采集失败，4 页全部获取失败!\n"
+                                        "网站长时间没有响应\n"
+                                        "网站重定向到了非 HTTPS 地址\n"
+                                        "页面没有内容")});
+    QCOMPARE(table()->rowCount(), 0);
+    QVERIFY(butadd()->isEnabled());
+
+    // The next run reads every page again and says so as before.
+    m_site->clearRoutes();
+    m_closer->clear();
+    choose(2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, 15000);
+    QCOMPARE(m_closer->fullTexts(), QStringList{QStringLiteral("所有数据采集完毕!")});
+    QCOMPARE(table()->rowCount(), 10);
+}
+
+void TestFeedback::runWithSomePagesFailedListsTheirReasons()
+{
+    m_site->setRoutes({{listingPath(0), noDocument()},
+                       {listingPath(1), LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
+                       {listingPath(2), redirectToHttp()},
+                       {listingPath(3), noDocument()}});
+    choose(4);
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, 15000);
+    QCOMPARE(m_closer->fullTexts(),
+             QStringList{QStringLiteral("数据采集完毕，其中 3 页获取失败!\n"
+                                        "页面没有内容\n"
+                                        "网站重定向到了非 HTTPS 地址")});
+    QCOMPARE(table()->rowCount(), 2);
+}
+
+// ---- busy cursor ----------------------------------------------------------------------
+
+void TestFeedback::busyCursorWhileQuickCollectionWaits()
+{
+    // Rows arrive between the page fetches, while the GUI thread still waits.
+    QList<bool> busyAtRow;
+    connect(table()->model(), &QAbstractItemModel::rowsInserted, this, [&busyAtRow] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        busyAtRow.append(cursor && cursor->shape() == Qt::WaitCursor);
+    });
+    m_window->get_mobile();
+    QCOMPARE(busyAtRow.size(), 15);
+    QVERIFY(!busyAtRow.contains(false));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(m_closer->boxes().isEmpty());
+
+    // The third page fails: the box shows with the cursor already restored.
+    m_site->setRoutes({{"/dl/2.html", noDocument()}});
+    busyAtRow.clear();
+    m_window->get_mobile();
+    QCOMPARE(busyAtRow.size(), 10);
+    QVERIFY(!busyAtRow.contains(false));
+    QCOMPARE(m_closer->fullTexts(), QStringList{QStringLiteral("获取手机号码失败!\n页面没有内容")});
+    QVERIFY(!m_closer->boxes().first().overrideCursor);
+    QVERIFY(!QApplication::overrideCursor());
+    disconnect(table()->model(), nullptr, this, nullptr);
+}
+
+// Notes the application cursor whenever a reader dialog gets a child, which
+// happens while it is built under the wait.
+class ReaderBuildWatch : public QObject
+{
+public:
+    QList<bool> busy;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && qobject_cast<MessageReader *>(watched)) {
+            const QCursor *cursor = QApplication::overrideCursor();
+            busy.append(cursor && cursor->shape() == Qt::WaitCursor);
+        }
+        return false;
+    }
+};
+
+void TestFeedback::busyCursorWhileReadWaits()
+{
+    m_window->addItem({Number, "/l", "在线", "中国"});
+    ReaderBuildWatch build;
+    qApp->installEventFilter(&build);
+    QList<bool> busyWhenShown;
+    ReaderWatch watch([&busyWhenShown](MessageReader *reader) {
+        busyWhenShown.append(QApplication::overrideCursor() != nullptr);
+        reader->close();
+    });
+    pressReadButton();
+    QCOMPARE(busyWhenShown, QList<bool>{false});
+    QVERIFY(!build.busy.isEmpty());
+    QVERIFY(!build.busy.contains(false));
+    QVERIFY(!QApplication::overrideCursor());
+
+    // A read that fails restores the cursor before its box.
+    m_site->setRoutes({{messagePath(), stall()}});
+    build.busy.clear();
+    pressReadButton();
+    qApp->removeEventFilter(&build);
+    QVERIFY(!build.busy.isEmpty());
+    QVERIFY(!build.busy.contains(false));
+    QCOMPARE(m_closer->fullTexts(),
+             QStringList{QStringLiteral("阅读短信失败!\n网站长时间没有响应")});
+    QVERIFY(!m_closer->boxes().first().overrideCursor);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(busyWhenShown.size(), 1);
+}
+
+TAVRIMO_TEST_MAIN(TestFeedback)
+#include "test_feedback.moc"
