@@ -1,8 +1,7 @@
 // Start-up: the program's path from process start to the main window's first
-// expose, and its peak memory, with libcurl opened on the first fetch (as the
-// program does) and with libcurl linked and initialised at start, beside a
-// bare Qt program that builds and shows the same window. All three run as
-// whole processes, in turn.
+// expose, and its peak memory, beside a bare Qt program that builds and shows
+// the same window without the network and XML libraries. Both run as whole
+// processes, in turn.
 #include "benchoptions.h"
 #include "resulttable.h"
 #include "timedcommand.h"
@@ -30,14 +29,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const BenchOptions options = BenchOptions::parse(QCoreApplication::arguments());
     const QDir here(QCoreApplication::applicationDirPath());
-    std::array<Variant, 3> variants{
-        Variant{"libcurl on first fetch",
-                {here.filePath(QStringLiteral("bench_startup_window"))},
-                {},
-                {}},
-        Variant{"libcurl linked", {here.filePath(QStringLiteral("bench_startup_linked"))}, {}, {}},
+    std::array<Variant, 2> variants{
+        Variant{"program", {here.filePath(QStringLiteral("bench_startup_window"))}, {}, {}},
         Variant{"bare window", {here.filePath(QStringLiteral("bench_startup_bare"))}, {}, {}}};
-    Variant &floor = variants[2];
+    const Variant &program = variants[0];
+    const Variant &floor = variants[1];
 
     // Not counted: brings all three into the disk cache.
     for (const Variant &variant : variants) {
@@ -62,13 +58,9 @@ int main(int argc, char *argv[])
     }
 
     ResultTable results(options.results);
-    for (int k = 0; k < 2; ++k) {
-        const Variant &variant = variants[k];
-        results.atMost(QStringLiteral("start-up, %1: process start to window shown")
-                           .arg(QLatin1String(variant.name)),
-                       median(variant.ms), median(floor.ms), QStringLiteral("ms"), 1.3);
-        results.atMost(QStringLiteral("start-up, %1: peak memory").arg(QLatin1String(variant.name)),
-                       median(variant.mb), median(floor.mb), QStringLiteral("MiB"), 1.3);
-    }
+    results.atMost(QStringLiteral("start-up: process start to window shown"), median(program.ms),
+                   median(floor.ms), QStringLiteral("ms"), 1.3);
+    results.atMost(QStringLiteral("start-up: peak memory"), median(program.mb), median(floor.mb),
+                   QStringLiteral("MiB"), 1.3);
     return 0;
 }

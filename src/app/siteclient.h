@@ -5,14 +5,13 @@
 
 #include <QString>
 
-class CurlLibrary;
 typedef void CURL;
 struct curl_slist;
 
 // Fetches pages of the listing site over HTTPS. Each thread owns its own
 // client, so the connection to the site is reused between that thread's
 // fetches; nothing else (no cookies) carries over from one fetch to the next.
-// The transfer handle is made on the first fetch, when libcurl is opened.
+// The transfer handle is made on the first fetch.
 class SiteClient
 {
 public:
@@ -34,7 +33,6 @@ private:
     bool prepare();
 
     const SiteSettings m_settings;
-    const CurlLibrary *m_curlLibrary = nullptr;
     CURL *m_curl = nullptr;
     curl_slist *m_headerList = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "curllibrary.h"
 #include "sitesettings.h"
 #include "urlqueue.h"
 #include "window/numberwindow.h"
@@ -8,17 +7,19 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <curl/curl.h>
 #include <libxml/parser.h>
 
 LibraryScope::LibraryScope()
 {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     xmlInitParser();
 }
 
 LibraryScope::~LibraryScope()
 {
     xmlCleanupParser();
-    CurlLibrary::release();
+    curl_global_cleanup();
 }
 
 int runTavrimo(int &argc, char **argv, const SiteSettings &site)

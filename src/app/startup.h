@@ -3,9 +3,8 @@
 
 struct SiteSettings;
 
-// Sets up the libraries that must be ready before any thread starts, and
-// releases them when the program ends. libcurl is opened by the first fetch
-// (CurlLibrary) and only released here.
+// Sets up the libraries that must be ready before any thread starts (libcurl's
+// global state, libxml2's parser), and releases them when the program ends.
 class LibraryScope
 {
 public:
