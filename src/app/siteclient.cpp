@@ -11,7 +11,23 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <mutex>
+
 namespace {
+
+std::once_flag curlReady;
+std::atomic<bool> curlInitialised{false};
+
+// libcurl's global set-up (OpenSSL's among it) waits for the first fetch, from
+// whichever thread that comes: the window shows without paying for it.
+bool initialiseCurl()
+{
+    std::call_once(curlReady, [] {
+        curlInitialised.store(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK);
+    });
+    return curlInitialised.load();
+}
 
 // State of one transfer, shared with libcurl's callbacks.
 struct Transfer
@@ -171,6 +187,13 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
     return codec->toUnicode(body);
 }
 
+void releaseCurl()
+{
+    if (curlInitialised.exchange(false)) {
+        curl_global_cleanup();
+    }
+}
+
 SiteClient::SiteClient(const SiteSettings &settings)
     : m_settings(settings)
 {
@@ -190,6 +213,9 @@ bool SiteClient::prepare()
 {
     if (m_curl) {
         return true;
+    }
+    if (!initialiseCurl()) {
+        return false;
     }
     m_curl = curl_easy_init();
     if (!m_curl) {

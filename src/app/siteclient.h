@@ -37,6 +37,10 @@ private:
     curl_slist *m_headerList = nullptr;
 };
 
+// Undoes libcurl's global set-up, if a fetch ever made it. Only once every
+// client is gone and no thread fetches any more.
+void releaseCurl();
+
 // Decodes a body by the charset that a Content-Type value names. Unknown or
 // missing charsets read as UTF-8; bytes that do not decode become U+FFFD.
 QString decodeBody(const QByteArray &body, const QByteArray &contentType);

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "siteclient.h"
 #include "sitesettings.h"
 #include "urlqueue.h"
 #include "window/numberwindow.h"
@@ -7,19 +8,17 @@
 #include <QApplication>
 #include <QIcon>
 
-#include <curl/curl.h>
 #include <libxml/parser.h>
 
 LibraryScope::LibraryScope()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     xmlInitParser();
 }
 
 LibraryScope::~LibraryScope()
 {
     xmlCleanupParser();
-    curl_global_cleanup();
+    releaseCurl();
 }
 
 int runTavrimo(int &argc, char **argv, const SiteSettings &site)

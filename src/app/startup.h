@@ -3,8 +3,8 @@
 
 struct SiteSettings;
 
-// Sets up the libraries that must be ready before any thread starts (libcurl's
-// global state, libxml2's parser), and releases them when the program ends.
+// Sets up libxml2's parser before any thread starts, and releases it and
+// libcurl's global state (set up by the first fetch) when the program ends.
 class LibraryScope
 {
 public:
