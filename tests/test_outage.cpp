@@ -275,20 +275,6 @@ Rows expectedReader(const QList<Pages::Message> &messages)
     return rows;
 }
 
-Rows cells(const QTableWidget *table, int firstColumn, int columns)
-{
-    Rows rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList texts;
-        for (int column = firstColumn; column < firstColumn + columns; ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            texts.append(item ? item->text() : QString());
-        }
-        rows.append(texts);
-    }
-    return rows;
-}
-
 } // namespace
 
 class TestOutage : public QObject
@@ -376,7 +362,7 @@ void TestOutage::perform(Action action, bool killMidRun)
     m_readerRows.clear();
     ReaderWatch watch([this](MessageReader *reader) {
         ++m_readers;
-        m_readerRows = cells(reader->table(), 0, 3);
+        m_readerRows = tableCells(reader->table(), 0, 3);
         reader->close();
     });
     QElapsedTimer clock;
@@ -498,7 +484,7 @@ void TestOutage::actionSurvivesOutage()
         {Number, QStringLiteral("/l"), QStringLiteral("在线"), QStringLiteral("中国")});
     m_window->addItem({QStringLiteral("8613800002222"), QStringLiteral("/l"),
                        QStringLiteral("在线"), QStringLiteral("中国")});
-    const Rows before = cells(table(), 1, 3);
+    const Rows before = tableCells(table(), 1, 3);
 
     QJsonObject routes;
     if (action == Action::Read) {
@@ -541,13 +527,13 @@ void TestOutage::actionSurvivesOutage()
     }
     QVERIFY(butadd()->isEnabled());
     if (action == Action::Read) {
-        QCOMPARE(cells(table(), 1, 3), before);
+        QCOMPARE(tableCells(table(), 1, 3), before);
         QCOMPARE(m_readers, shown.size());
         if (!shown.isEmpty()) {
             QCOMPARE(m_readerRows, expectedReader(shownMessages(outage)));
         }
     } else {
-        QCOMPARE(cells(table(), 1, 3), expectedTable(action, outage, shown));
+        QCOMPARE(tableCells(table(), 1, 3), expectedTable(action, outage, shown));
         QCOMPARE(tableColumn(table(), 0), ids(table()->rowCount()));
     }
 
@@ -566,9 +552,9 @@ void TestOutage::actionSurvivesOutage()
     if (action == Action::Read) {
         QCOMPARE(m_readers, 1);
         QCOMPARE(m_readerRows, expectedReader(Pages::numberedMessages(3)));
-        QCOMPARE(cells(table(), 1, 3), before);
+        QCOMPARE(tableCells(table(), 1, 3), before);
     } else {
-        QCOMPARE(cells(table(), 1, 3),
+        QCOMPARE(tableCells(table(), 1, 3),
                  tableRows(action, healthyCards(0) + healthyCards(1) + healthyCards(2)));
     }
 }

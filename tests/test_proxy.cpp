@@ -29,20 +29,6 @@ char *toString(const QStringList &row)
 
 namespace {
 
-Rows cells(const QTableWidget *table, int firstColumn, int columns)
-{
-    Rows rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList texts;
-        for (int column = firstColumn; column < firstColumn + columns; ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            texts.append(item ? item->text() : QString());
-        }
-        rows.append(texts);
-    }
-    return rows;
-}
-
 // What the three site actions showed.
 struct Outcome
 {
@@ -146,10 +132,10 @@ Outcome TestProxy::runActions()
         qWarning("the background run did not end");
         return outcome;
     }
-    outcome.fetched = cells(table, 1, 3);
+    outcome.fetched = tableCells(table, 1, 3);
 
     ReaderWatch watch([&outcome](MessageReader *reader) {
-        outcome.read = cells(reader->table(), 0, 3);
+        outcome.read = tableCells(reader->table(), 0, 3);
         reader->close();
     });
     // A row to read whether or not the run brought any.
@@ -161,7 +147,7 @@ Outcome TestProxy::runActions()
     m_window->phone_read();
 
     m_window->get_mobile();
-    outcome.quick = cells(table, 1, 3);
+    outcome.quick = tableCells(table, 1, 3);
     outcome.boxes = m_closer->fullTexts();
     return outcome;
 }

@@ -1,6 +1,7 @@
 #include "localproxy.h"
 
 #include "localsite.h"
+#include "serverprocess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -21,25 +22,15 @@ LocalProxy::LocalProxy(const LocalSite &site)
         return;
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"),
+    const QJsonObject info =
+        startServer(m_process,
                     {QStringLiteral(TAVRIMO_CONNECT_PROXY), QStringLiteral("--state-dir"),
                      m_dir.path(), QStringLiteral("--mitm-cert"), site.otherCertFile(),
-                     QStringLiteral("--mitm-key"), site.otherKeyFile()});
-    if (!m_process.waitForStarted(5000)) {
-        m_error = QStringLiteral("python3 did not start: ") + m_process.errorString();
+                     QStringLiteral("--mitm-key"), site.otherKeyFile()},
+                    m_dir.path(), QStringLiteral("local proxy"), m_error);
+    if (!m_error.isEmpty()) {
         return;
     }
-    const QDeadlineTimer deadline(20000);
-    QFile ready(m_dir.filePath(QStringLiteral("ready.json")));
-    while (!ready.exists()) {
-        if (deadline.hasExpired() || m_process.state() != QProcess::Running) {
-            m_error = QStringLiteral("the local proxy did not come up");
-            return;
-        }
-        QThread::msleep(20);
-    }
-    ready.open(QIODevice::ReadOnly);
-    const QJsonObject info = QJsonDocument::fromJson(ready.readAll()).object();
     m_ready = true;
     for (int mode = Tunnel; mode <= Refusing; ++mode) {
         m_ports[mode] = info.value(QLatin1String(ModeNames[mode]) + "_port").toInt();

@@ -1,5 +1,7 @@
 #include "localsite.h"
 
+#include "serverprocess.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -36,28 +38,15 @@ void LocalSite::start(const QStringList &options)
     m_ready = false;
     m_error.clear();
     m_logOffset = 0; // the server empties its request log at start-up
-    // The previous run's ready.json would be taken for this one's.
-    QFile::remove(m_dir.filePath(QStringLiteral("ready.json")));
-    m_process.start(QStringLiteral("python3"),
+    const QJsonObject info =
+        startServer(m_process,
                     QStringList{QStringLiteral(TAVRIMO_DEMO_SITE), QStringLiteral("--state-dir"),
                                 m_dir.path(), QStringLiteral("--cards"), QStringLiteral("5")}
-                        + options);
-    if (!m_process.waitForStarted(5000)) {
-        m_error = QStringLiteral("python3 did not start: ") + m_process.errorString();
+                        + options,
+                    m_dir.path(), QStringLiteral("local site"), m_error);
+    if (!m_error.isEmpty()) {
         return;
     }
-    // Key generation and start-up take a moment; give up after 20 s.
-    const QDeadlineTimer deadline(20000);
-    QFile ready(m_dir.filePath(QStringLiteral("ready.json")));
-    while (!ready.exists()) {
-        if (deadline.hasExpired() || m_process.state() != QProcess::Running) {
-            m_error = QStringLiteral("the local site did not come up");
-            return;
-        }
-        QThread::msleep(20);
-    }
-    ready.open(QIODevice::ReadOnly);
-    const QJsonObject info = QJsonDocument::fromJson(ready.readAll()).object();
     m_port = info.value(QStringLiteral("port")).toInt();
     m_otherPort = info.value(QStringLiteral("other_port")).toInt();
     m_httpPort = info.value(QStringLiteral("http_port")).toInt();

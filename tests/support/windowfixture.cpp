@@ -47,3 +47,17 @@ QStringList tableColumn(const QTableWidget *table, int column)
     }
     return texts;
 }
+
+QList<QStringList> tableCells(const QTableWidget *table, int firstColumn, int columns)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList texts;
+        for (int column = firstColumn; column < firstColumn + columns; ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            texts.append(item ? item->text() : QString());
+        }
+        rows.append(texts);
+    }
+    return rows;
+}

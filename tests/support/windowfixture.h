@@ -38,5 +38,7 @@ private:
 
 // The texts of one column of a table, top to bottom (empty where no item).
 QStringList tableColumn(const QTableWidget *table, int column);
+// The texts of `columns` columns from `firstColumn` on, a list per row.
+QList<QStringList> tableCells(const QTableWidget *table, int firstColumn, int columns);
 
 #endif // TAVRIMO_WINDOWFIXTURE_H
