@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -54,6 +55,7 @@ private slots:
     void lineBreaksDrawAsSpaces_data();
     void lineBreaksDrawAsSpaces();
     void rowsInViewHaveTheirButtons();
+    void scrollingAwayFromAPressedButton();
     void aboutButtonOpensAboutBox();
 
 private:
@@ -330,6 +332,42 @@ void TestNumberWindow::rowsInViewHaveTheirButtons()
 
     m_window->clearTable();
     QTRY_VERIFY(t->viewport()->findChildren<QPushButton *>().isEmpty());
+}
+
+void TestNumberWindow::scrollingAwayFromAPressedButton()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    for (int i = 1; i <= 2000; ++i) {
+        m_window->addItem(record(QString::number(i)));
+    }
+    QTableWidget *t = table();
+    QCoreApplication::processEvents();
+    auto *first = qobject_cast<QPushButton *>(t->cellWidget(0, 4));
+    QVERIFY(first);
+    {
+        ModalCloser closer; // the site is unreachable: the read fails with its box
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        QCOMPARE(closer.texts(), QStringList{QStringLiteral("阅读短信失败!")});
+    }
+    // The press leaves the focus on the button, once the window is active again.
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+
+    // The pressed button leaves the view with its focus; the view stays where
+    // it was scrolled to, and the rows now in view have their buttons.
+    t->scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(t->verticalScrollBar()->value(), t->verticalScrollBar()->maximum());
+    const int top = t->rowAt(0);
+    QVERIFY(top > 1000);
+    for (int row = top; row < t->rowCount(); ++row) {
+        QVERIFY2(t->cellWidget(row, 4), qPrintable(QStringLiteral("row %1").arg(row)));
+    }
 }
 
 void TestNumberWindow::aboutButtonOpensAboutBox()

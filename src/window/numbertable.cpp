@@ -96,25 +96,47 @@ QPair<int, int> NumberTable::rowsNearView() const
 
 void NumberTable::placeRowButtons()
 {
-    const QPair<int, int> wanted = rowsNearView();
-    for (int i = m_buttonCells.size() - 1; i >= 0; --i) {
-        const QPersistentModelIndex &cell = m_buttonCells.at(i);
-        QWidget *button = cell.isValid() ? indexWidget(cell) : nullptr;
-        if (button && cell.row() >= wanted.first && cell.row() <= wanted.second) {
-            continue;
+    // Releasing a button can move the focus and scroll the view, which asks
+    // for placing again: that waits until this pass is done.
+    if (m_placing) {
+        m_placeAgain = true;
+        return;
+    }
+    m_placing = true;
+    do {
+        m_placeAgain = false;
+        const QPair<int, int> wanted = rowsNearView();
+        QVector<QPersistentModelIndex> kept;
+        QVector<QPersistentModelIndex> leaving;
+        for (const QPersistentModelIndex &cell : qAsConst(m_buttonCells)) {
+            QWidget *button = cell.isValid() ? indexWidget(cell) : nullptr;
+            if (!button) {
+                continue; // a removed row's button went with it
+            }
+            (cell.row() >= wanted.first && cell.row() <= wanted.second ? kept : leaving)
+                .append(cell);
         }
-        // A removed row's button went with it; one that left the view goes now.
-        if (button) {
+        m_buttonCells = kept;
+        for (const QPersistentModelIndex &cell : qAsConst(leaving)) {
+            QWidget *button = indexWidget(cell);
+            if (!button) {
+                continue;
+            }
+            // Hidden with the focus, a button would hand it on to the table
+            // as Tab does, which moves the current cell and scrolls back to it.
+            if (button->hasFocus()) {
+                setFocus(Qt::OtherFocusReason);
+            }
             button->hide();
             setIndexWidget(cell, nullptr);
         }
-        m_buttonCells.remove(i);
-    }
-    for (int row = wanted.first; row <= wanted.second; ++row) {
-        if (!cellWidget(row, m_buttonColumn)) {
-            makeButton(row);
+        for (int row = wanted.first; row <= wanted.second; ++row) {
+            if (!cellWidget(row, m_buttonColumn)) {
+                makeButton(row);
+            }
         }
-    }
+    } while (m_placeAgain);
+    m_placing = false;
 }
 
 void NumberTable::makeButton(int row)

@@ -57,6 +57,8 @@ private:
     int m_buttonColumn = -1;
     QString m_buttonText;
     QVector<QPersistentModelIndex> m_buttonCells;
+    bool m_placing = false;
+    bool m_placeAgain = false;
 };
 
 #endif // TAVRIMO_NUMBERTABLE_H
