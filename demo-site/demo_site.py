@@ -397,6 +397,11 @@ class Handler(BaseHTTPRequestHandler):
             status = 200    # end of the chain: the actual content
         if fault == "oversize":
             return self.stream(int(spec.get("size", OVERSIZE_DEFAULT)), head, ctype, extra)
+        if fault == "no-status-line":
+            # The body alone, as an HTTP/0.9 server would send it.
+            self.close_connection = True
+            self.wfile.write(body)
+            return self.abort()
         if fault == "gzip":
             packed = gzip.compress(body)
             extra = dict(extra, **{"Content-Encoding": "gzip"})

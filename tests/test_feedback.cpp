@@ -108,6 +108,7 @@ private slots:
     void runWithEveryPageFailedSaysSo();
     void runWithSomePagesFailedListsTheirReasons();
     void busyCursorWhileQuickCollectionWaits();
+    void replyWithoutStatusLineIsNoRedirect();
     void busyCursorWhileReadWaits();
 
 private:
@@ -368,9 +369,11 @@ void TestFeedback::boxNamesTheReason()
         break;
     case Failure::TooSlow:
         route = LocalSite::page(Pages::listing(Pages::cards(0, 1)));
-        route.insert(QStringLiteral("delay_ms"), 3000);
-        settings.totalTimeoutMs = 1000;
-        settings.stallTimeoutMs = 5000;
+        // Time enough for the handshake on a loaded machine: the limit must
+        // pass once the connection is up.
+        route.insert(QStringLiteral("delay_ms"), 6000);
+        settings.totalTimeoutMs = 3000;
+        settings.stallTimeoutMs = 8000;
         break;
     case Failure::Oversized:
         route = LocalSite::fault(QStringLiteral("oversize"));
@@ -491,6 +494,23 @@ void TestFeedback::busyCursorWhileQuickCollectionWaits()
     QVERIFY(!m_closer->boxes().first().overrideCursor);
     QVERIFY(!QApplication::overrideCursor());
     disconnect(table()->model(), nullptr, this, nullptr);
+}
+
+void TestFeedback::replyWithoutStatusLineIsNoRedirect()
+{
+    // libcurl reports such a reply with the code it also gives a refused
+    // redirect to http.
+    m_site->setRoutes(
+        {{messagePath(),
+          LocalSite::fault(QStringLiteral("no-status-line"), Pages::messages({{"a", "t"}}))}});
+    m_window->addItem({Number, "/l", "在线", "中国"});
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+    pressReadButton();
+    QCOMPARE(watch.seen(), 0);
+    QCOMPARE(m_closer->boxes().size(), 1);
+    QCOMPARE(m_closer->boxes().first().text, QStringLiteral("阅读短信失败!"));
+    QVERIFY2(m_closer->boxes().first().informativeText.startsWith(QStringLiteral("网络错误：")),
+             qPrintable(m_closer->boxes().first().informativeText));
 }
 
 // Notes the application cursor whenever a reader dialog gets a child, which

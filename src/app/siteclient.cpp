@@ -147,8 +147,14 @@ SiteError::Kind failureKind(CURL *handle, CURLcode result, const Transfer &trans
     case CURLE_PEER_FAILED_VERIFICATION:
         return SiteError::Kind::Certificate;
     case CURLE_UNSUPPORTED_PROTOCOL:
-        // The address we start from is always https: this is a redirect.
-        return SiteError::Kind::InsecureRedirect;
+        // We start from https, so an address of another scheme came from a
+        // redirect; the same code also stands for a reply in an HTTP version
+        // libcurl will not take.
+        if (lastAddress
+            && QUrl(QString::fromUtf8(lastAddress)).scheme() != QLatin1String("https")) {
+            return SiteError::Kind::InsecureRedirect;
+        }
+        return SiteError::Kind::Other;
     case CURLE_TOO_MANY_REDIRECTS:
         return SiteError::Kind::TooManyRedirects;
     case CURLE_FILESIZE_EXCEEDED:
