@@ -444,23 +444,32 @@ void TestMessageReader::tipsShowWholeText()
     table()->selectRow(0);
     QStringList tips;
     bool drawnOnOneLine = false;
-    ReaderWatch watch([&](MessageReader *reader) {
-        QTableWidget *shown = reader->table();
-        tips = QStringList{tipAt(shown, 0, 1), tipAt(shown, 1, 1), tipAt(shown, 0, 0),
-                           tipAt(shown, 1, 2), tipAt(shown, 5, 1)};
-        // Drawn with each line break as a space; the item keeps its text.
-        const QImage asSent = cellImage(shown, 0, 1);
-        QCOMPARE(shown->item(0, 1)->text(), lines);
-        shown->item(0, 1)->setText(QString(lines).replace('\n', ' '));
-        drawnOnOneLine = cellImage(shown, 0, 1) == asSent;
-        reader->close();
-    });
-    m_window->phone_read();
-    QCOMPARE(watch.seen(), 1);
+    {
+        ReaderWatch watch([&](MessageReader *reader) {
+            QTableWidget *shown = reader->table();
+            tips = QStringList{tipAt(shown, 0, 1), tipAt(shown, 1, 1), tipAt(shown, 0, 0),
+                               tipAt(shown, 1, 2), tipAt(shown, 5, 1)};
+            // Drawn with each line break as a space; the item keeps its text.
+            const QImage asSent = cellImage(shown, 0, 1);
+            QCOMPARE(shown->item(0, 1)->text(), lines);
+            shown->item(0, 1)->setText(QString(lines).replace('\n', ' '));
+            drawnOnOneLine = cellImage(shown, 0, 1) == asSent;
+            reader->close();
+        });
+        m_window->phone_read();
+        QCOMPARE(watch.seen(), 1);
+    }
     // The whole value, line breaks included, markup shown as text; no tip
     // over an empty cell.
     QCOMPARE(tips, (QStringList{lines, markup, Number, "t2", QString()}));
     QVERIFY(drawnOnOneLine);
+
+    // Every kind of line break shows as a break, and runs of spaces stay.
+    MessageReader direct;
+    direct.showEntries(Number, {{QStringLiteral("a  b\rc\u2028d\r\ne\u2029f"), "t"}});
+    direct.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&direct));
+    QCOMPARE(tipAt(direct.table(), 0, 1), QStringLiteral("a  b\nc\nd\ne\nf"));
 }
 
 void TestMessageReader::copyEntries_data()

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QTextDocument>
 #include <QToolTip>
 
 CellTextDelegate::CellTextDelegate(Tips tips, QObject *parent)
@@ -28,11 +27,24 @@ bool CellTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
         event->ignore();
         return false;
     }
-    // The site's text is shown as it is: markup in a message is never
-    // interpreted as rich text.
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
-                       view->viewport(), option.rect);
+    QToolTip::showText(event->globalPos(), wholeTextTip(text), view->viewport(), option.rect);
     return true;
+}
+
+QString wholeTextTip(const QString &text)
+{
+    // The site's text as it is: markup in a message is never interpreted, and
+    // every line break and space stays.
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar &c : lines) {
+        if (c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            c = QLatin1Char('\n');
+        }
+    }
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">")
+        + lines.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))
+        + QStringLiteral("</p>");
 }
 
 QString lineBreaksAsSpaces(QString text)

@@ -31,5 +31,8 @@ private:
 
 // The text with every line break (CR LF, CR, LF, U+2028, U+2029) as one space.
 QString lineBreaksAsSpaces(QString text);
+// A tip that shows all of a text as plain text, its line breaks as breaks and
+// its spaces kept.
+QString wholeTextTip(const QString &text);
 
 #endif // TAVRIMO_CELLTEXTDELEGATE_H
