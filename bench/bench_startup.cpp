@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     const Variant &program = variants[0];
     const Variant &floor = variants[1];
 
-    // Not counted: brings all three into the disk cache.
+    // Not counted: brings both into the disk cache.
     for (const Variant &variant : variants) {
         TimedCommand::run(variant.argv);
     }

@@ -1,6 +1,7 @@
 #include "app/urlqueue.h"
 #include "modalcloser.h"
 #include "testmain.h"
+#include "window/numbertable.h"
 #include "window/numberwindow.h"
 
 #include <QComboBox>
@@ -319,7 +320,7 @@ void TestNumberWindow::rowsInViewHaveTheirButtons()
     QPointer<QWidget> lastButton = t->cellWidget(rows - 1, 4);
     m_window->removeRow(rows - 10);
     checkRowsInView();
-    QSignalSpy pressed(t, SIGNAL(rowButtonClicked(int)));
+    QSignalSpy pressed(qobject_cast<NumberTable *>(t), &NumberTable::rowButtonClicked);
     ModalCloser closer; // the site is unreachable: the read fails with its box
     auto *last = qobject_cast<QPushButton *>(t->cellWidget(rows - 2, 4));
     QVERIFY(last);

@@ -37,7 +37,6 @@ void thread_html::run()
         } catch (const std::exception &error) {
             // One bad page, whatever went wrong with it, does not cost the user
             // the others; an exception left to escape would end the program.
-            ++m_failedPages;
             trace(QStringLiteral("页面获取失败 %1: %2").arg(url, QString::fromUtf8(error.what())));
             emit pageDone(failureReason(error));
             continue;

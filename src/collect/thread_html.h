@@ -6,8 +6,6 @@
 
 #include <QThread>
 
-#include <atomic>
-
 class UrlQueue;
 
 // The collection worker: drains the address queue, fetching and reading one
@@ -18,10 +16,6 @@ class thread_html : public QThread
 
 public:
     thread_html(UrlQueue &qurl, const SiteSettings &site, QObject *parent = nullptr);
-
-    // Pages of this run that could not be fetched or read; final once
-    // bools(true) has been emitted.
-    int failedPages() const { return m_failedPages.load(); }
 
 signals:
     void signal(const NumberRecord &record);
@@ -38,7 +32,6 @@ private:
     const SiteSettings m_site;
     bool m_done = false;
     QString url;
-    std::atomic<int> m_failedPages{0};
 };
 
 #endif // TAVRIMO_THREAD_HTML_H

@@ -225,10 +225,7 @@ void NumberWindow::startThread()
     connect(my_thread.get(), &thread_html::bools, this, &NumberWindow::ButIsTrue);
     connect(my_thread.get(), &thread_html::pageDone, this, &NumberWindow::pageDone);
 
-    m_runPages = pages;
-    m_pagesDone = 0;
-    m_pagesFailed = 0;
-    m_runReasons.clear();
+    m_run.start(pages);
     progress->setRange(0, pages);
     progress->setValue(0);
     gbox->addWidget(progress, 1, 2);
@@ -238,12 +235,8 @@ void NumberWindow::startThread()
 
 void NumberWindow::pageDone(const QString &failure)
 {
-    ++m_pagesDone;
-    progress->setValue(m_pagesDone);
-    if (!failure.isEmpty()) {
-        ++m_pagesFailed;
-        addReason(m_runReasons, failure);
-    }
+    m_run.pageDone(failure);
+    progress->setValue(m_run.done());
 }
 
 void NumberWindow::ButIsTrue(bool flag)
@@ -257,14 +250,7 @@ void NumberWindow::ButIsTrue(bool flag)
     progress->setVisible(false);
     gbox->removeWidget(progress);
     // Every page has reported by now: its pageDone came before bools(true).
-    const int failed = m_pagesFailed;
-    if (failed == 0) {
-        showInfo(QStringLiteral("所有数据采集完毕!"));
-    } else if (failed == m_runPages) {
-        showInfo(QStringLiteral("数据采集失败，%1 页全部获取失败!").arg(failed), m_runReasons);
-    } else {
-        showInfo(QStringLiteral("数据采集完毕，其中 %1 页获取失败!").arg(failed), m_runReasons);
-    }
+    showInfo(m_run.closingText(), m_run.reasons());
 }
 
 // ---- quick collection -------------------------------------------------------

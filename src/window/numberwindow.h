@@ -4,6 +4,7 @@
 #include "app/siteclient.h"
 #include "app/sitesettings.h"
 #include "collect/numberrecord.h"
+#include "collect/runtally.h"
 #include "messages/messageentry.h"
 
 #include <QWidget>
@@ -81,11 +82,7 @@ private:
     QLabel *lable;
     QProgressBar *progress; // pages done of the run; in the grid only during a run
     std::unique_ptr<thread_html> my_thread;
-    // The background run in progress, or the last one.
-    int m_runPages = 0;
-    int m_pagesDone = 0;
-    int m_pagesFailed = 0;
-    QStringList m_runReasons; // distinct, in order of first appearance
+    RunTally m_run; // the background run in progress, or the last one
 };
 
 #endif // TAVRIMO_NUMBERWINDOW_H
