@@ -1,3 +1,4 @@
+#include "app/siteerror.h"
 #include "menupicker.h"
 #include "messages/messagereader.h"
 #include "messages/messagetable.h"
@@ -107,6 +108,7 @@ private slots:
     void copyEntries_data();
     void copyEntries();
     void refreshReadsTheSamePageAgain();
+    void refreshWaitsUnderTheBusyCursor();
 
 private:
     void addRow(const QString &number) { m_window->addItem({number, "/l", "在线", "中国"}); }
@@ -620,6 +622,36 @@ void TestMessageReader::refreshReadsTheSamePageAgain()
     QVERIFY(!closer.boxes().first().overrideCursor);
     QVERIFY(seen);
     QCOMPARE(closer.boxes().first().parent, seen);
+}
+
+void TestMessageReader::refreshWaitsUnderTheBusyCursor()
+{
+    MessageReader reader;
+    reader.showEntries(Number, {{"a", "t1"}});
+    QList<bool> busy;
+    bool fail = false;
+    reader.setReload([&] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        busy.append(cursor && cursor->shape() == Qt::WaitCursor);
+        if (fail) {
+            throw SiteError(SiteError::Kind::Stalled, QStringLiteral("nothing received"));
+        }
+        return QList<MessageEntry>{{"b", "t2"}};
+    });
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    ModalCloser closer;
+
+    QTest::keyClick(reader.table(), Qt::Key_F5);
+    QCOMPARE(reader.table()->item(0, 1)->text(), QStringLiteral("b"));
+    fail = true;
+    QTest::keyClick(reader.table(), Qt::Key_F5);
+    QCOMPARE(reader.table()->item(0, 1)->text(), QStringLiteral("b"));
+
+    QCOMPARE(busy, (QList<bool>{true, true}));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(closer.fullTexts(), QStringList{QStringLiteral("阅读短信失败!\n网站长时间没有响应")});
+    QVERIFY(!closer.boxes().first().overrideCursor);
 }
 
 TAVRIMO_TEST_MAIN(TestMessageReader)
