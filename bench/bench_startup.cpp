@@ -1,7 +1,8 @@
 // Start-up: the program's path from process start to the main window's first
-// expose, and its peak memory, beside a bare Qt program that builds and shows
-// the same window without the network and XML libraries. Both run as whole
-// processes, in turn.
+// expose, and its peak memory, with libcurl opened on the first fetch (as the
+// program does) and with libcurl linked and initialised at start, beside a
+// bare Qt program that builds and shows the same window. All three run as
+// whole processes, in turn.
 #include "benchoptions.h"
 #include "resulttable.h"
 #include "timedcommand.h"
@@ -29,13 +30,16 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const BenchOptions options = BenchOptions::parse(QCoreApplication::arguments());
     const QDir here(QCoreApplication::applicationDirPath());
-    std::array<Variant, 2> variants{
-        Variant{"program", {here.filePath(QStringLiteral("bench_startup_window"))}, {}, {}},
+    std::array<Variant, 3> variants{
+        Variant{"libcurl on first fetch",
+                {here.filePath(QStringLiteral("bench_startup_window"))},
+                {},
+                {}},
+        Variant{"libcurl linked", {here.filePath(QStringLiteral("bench_startup_linked"))}, {}, {}},
         Variant{"bare window", {here.filePath(QStringLiteral("bench_startup_bare"))}, {}, {}}};
-    const Variant &program = variants[0];
-    const Variant &floor = variants[1];
+    Variant &floor = variants[2];
 
-    // Not counted: brings both into the disk cache.
+    // Not counted: brings all three into the disk cache.
     for (const Variant &variant : variants) {
         TimedCommand::run(variant.argv);
     }
@@ -57,10 +61,27 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Start-up times here switch between two levels, for all three programs
+    // alike, over tens of runs: a ratio of medians could pair one level with
+    // the other. Each repetition runs the three back to back, so a ratio is
+    // the median of each repetition's own.
+    const auto medianRatio = [&](const QVector<double> &program, const QVector<double> &bare) {
+        QVector<double> ratios;
+        for (int i = 0; i < options.repeats; ++i) {
+            ratios.append(program.at(i) / bare.at(i));
+        }
+        return median(ratios);
+    };
     ResultTable results(options.results);
-    results.atMost(QStringLiteral("start-up: process start to window shown"), median(program.ms),
-                   median(floor.ms), QStringLiteral("ms"), 1.3);
-    results.atMost(QStringLiteral("start-up: peak memory"), median(program.mb), median(floor.mb),
-                   QStringLiteral("MiB"), 1.3);
+    for (int k = 0; k < 2; ++k) {
+        const Variant &variant = variants[k];
+        results.atMost(QStringLiteral("start-up, %1: process start to window shown")
+                           .arg(QLatin1String(variant.name)),
+                       median(variant.ms), median(floor.ms), medianRatio(variant.ms, floor.ms),
+                       QStringLiteral("ms"), 1.3);
+        results.atMost(QStringLiteral("start-up, %1: peak memory").arg(QLatin1String(variant.name)),
+                       median(variant.mb), median(floor.mb), medianRatio(variant.mb, floor.mb),
+                       QStringLiteral("MiB"), 1.3);
+    }
     return 0;
 }

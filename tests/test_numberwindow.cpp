@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <dlfcn.h>
+
 namespace {
 
 SiteSettings unreachableSite()
@@ -45,6 +47,7 @@ class TestNumberWindow : public QObject
 private slots:
     void init();
     void cleanup();
+    void opensWithoutLibcurl();
     void windowFacts();
     void gridPlacement_data();
     void gridPlacement();
@@ -75,6 +78,18 @@ void TestNumberWindow::cleanup()
 {
     delete m_window;
     delete m_queue;
+}
+
+void TestNumberWindow::opensWithoutLibcurl()
+{
+    // libcurl is left to the first fetch, and nothing in this program fetches.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    void *curl = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    if (curl) {
+        dlclose(curl);
+    }
+    QVERIFY2(!curl, "libcurl was loaded before any fetch");
 }
 
 void TestNumberWindow::windowFacts()

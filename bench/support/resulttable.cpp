@@ -39,7 +39,12 @@ ResultTable::ResultTable(const QString &path)
 void ResultTable::atMost(const QString &what, double program, double floor, const QString &unit,
                          double goal)
 {
-    const double ratio = floor > 0 ? program / floor : 0;
+    atMost(what, program, floor, floor > 0 ? program / floor : 0, unit, goal);
+}
+
+void ResultTable::atMost(const QString &what, double program, double floor, double ratio,
+                         const QString &unit, double goal)
+{
     write({what, figure(program, unit), figure(floor, unit),
            QString::number(ratio, 'f', 2) + QLatin1Char('x'),
            QStringLiteral("<= %1x").arg(goal, 0, 'f', 2), met(floor > 0 && ratio <= goal)});

@@ -17,6 +17,10 @@ public:
     // A cost where less is better: program / floor must stay at most `goal`.
     void atMost(const QString &what, double program, double floor, const QString &unit,
                 double goal);
+    // The same with the ratio given, where it is not program / floor (the
+    // median of paired runs' ratios, say).
+    void atMost(const QString &what, double program, double floor, double ratio,
+                const QString &unit, double goal);
     // Throughput from the time per pass: floor / program must reach `goal`;
     // a goal of 0 reports the figures without one.
     void throughput(const QString &what, double programMs, double floorMs, qint64 bytes,

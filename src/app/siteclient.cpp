@@ -1,5 +1,6 @@
 #include "siteclient.h"
 
+#include "curllibrary.h"
 #include "headers.h"
 #include "proxyenv.h"
 #include "siteerror.h"
@@ -9,25 +10,7 @@
 #include <QThread>
 #include <QUrl>
 
-#include <curl/curl.h>
-
-#include <atomic>
-#include <mutex>
-
 namespace {
-
-std::once_flag curlReady;
-std::atomic<bool> curlInitialised{false};
-
-// libcurl's global set-up (OpenSSL's among it) waits for the first fetch, from
-// whichever thread that comes: the window shows without paying for it.
-bool initialiseCurl()
-{
-    std::call_once(curlReady, [] {
-        curlInitialised.store(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK);
-    });
-    return curlInitialised.load();
-}
 
 // State of one transfer, shared with libcurl's callbacks.
 struct Transfer
@@ -90,17 +73,18 @@ int onConnected(void *userData, char *, char *, int, int)
 
 // What kind of failure a transfer that ended in `result` was. Only libcurl's
 // result code and what it reports of the transfer decide, never its wording.
-SiteError::Kind failureKind(CURL *handle, CURLcode result, const Transfer &transfer)
+SiteError::Kind failureKind(const CurlLibrary &curl, CURL *handle, CURLcode result,
+                            const Transfer &transfer)
 {
     const char *lastAddress = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &lastAddress);
+    curl.easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &lastAddress);
     // As libcurl chose from the environment; only the wording depends on it.
     const QString proxy =
         lastAddress ? environmentProxy(QUrl(QString::fromUtf8(lastAddress))) : QString();
     long connectCode = 0;
-    curl_easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    curl.easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     curl_off_t connectTime = 0;
-    curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
+    curl.easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
 
     const bool httpProxy = !proxy.isEmpty() && !isSocksProxy(proxy);
 
@@ -193,13 +177,6 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
     return codec->toUnicode(body);
 }
 
-void releaseCurl()
-{
-    if (curlInitialised.exchange(false)) {
-        curl_global_cleanup();
-    }
-}
-
 SiteClient::SiteClient(const SiteSettings &settings)
     : m_settings(settings)
 {
@@ -208,10 +185,10 @@ SiteClient::SiteClient(const SiteSettings &settings)
 SiteClient::~SiteClient()
 {
     if (m_curl) {
-        curl_easy_cleanup(m_curl);
+        m_curlLibrary->easy_cleanup(m_curl);
     }
     if (m_headerList) {
-        curl_slist_free_all(m_headerList);
+        m_curlLibrary->slist_free_all(m_headerList);
     }
 }
 
@@ -220,51 +197,53 @@ bool SiteClient::prepare()
     if (m_curl) {
         return true;
     }
-    if (!initialiseCurl()) {
+    m_curlLibrary = CurlLibrary::instance();
+    if (!m_curlLibrary) {
         return false;
     }
-    m_curl = curl_easy_init();
+    const CurlLibrary &curl = *m_curlLibrary;
+    m_curl = curl.easy_init();
     if (!m_curl) {
         return false;
     }
     if (!m_headerList) { // or made by an earlier try
         for (const RequestHeader &header : headers) {
             const QByteArray line = QByteArray(header.first) + ": " + header.second;
-            m_headerList = curl_slist_append(m_headerList, line.constData());
+            m_headerList = curl.slist_append(m_headerList, line.constData());
         }
     }
-    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
-    curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, m_settings.maxRedirects);
-    curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
+    curl.easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
+    curl.easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(m_curl, CURLOPT_MAXREDIRS, m_settings.maxRedirects);
+    curl.easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
     // No proxy is set here: libcurl takes it from the standard variables
     // (https_proxy, all_proxy, no_proxy, ...) at each transfer. TLS still runs
     // end to end with the site, checked against the compiled-in list below.
-    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
-    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
-    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, onConnected);
+    curl.easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
+    curl.easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
+    curl.easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl.easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, onConnected);
 
     // The compiled-in list is the only source of trust: without clearing them,
     // libcurl would also load its built-in CA file and directory.
-    curl_easy_setopt(m_curl, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(m_curl, CURLOPT_CAPATH, nullptr);
+    curl.easy_setopt(m_curl, CURLOPT_CAINFO, nullptr);
+    curl.easy_setopt(m_curl, CURLOPT_CAPATH, nullptr);
     curl_blob blob{const_cast<char *>(m_settings.caBundle.constData()),
                    size_t(m_settings.caBundle.size()), CURL_BLOB_COPY};
     // What keeps the pages private and genuine. A libcurl too old to know an
     // option would go on without it, so no transfer starts then.
-    const bool safe = curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK
-        && curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK
-        && curl_easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK
-        && curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK
-        && curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    const bool safe = curl.easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK
+        && curl.easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK
+        && curl.easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK
+        && curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK
+        && curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     if (!safe) {
-        curl_easy_cleanup(m_curl);
+        curl.easy_cleanup(m_curl);
         m_curl = nullptr;
         return false;
     }
@@ -274,6 +253,10 @@ bool SiteClient::prepare()
 QString SiteClient::fetchPage(const QString &address)
 {
     if (!prepare()) {
+        if (!m_curlLibrary) {
+            throw SiteError(
+                QStringLiteral("cannot open libcurl: %1").arg(CurlLibrary::loadError()));
+        }
         throw SiteError(QStringLiteral("cannot start an HTTPS transfer"));
     }
     if (QThread::currentThread()->isInterruptionRequested()) {
@@ -292,24 +275,25 @@ QString SiteClient::fetchPage(const QString &address)
     transfer.sinceData.start();
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(m_curl, CURLOPT_URL, encoded.constData());
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
-    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode result = curl_easy_perform(m_curl);
-    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
+    const CurlLibrary &curl = *m_curlLibrary;
+    curl.easy_setopt(m_curl, CURLOPT_URL, encoded.constData());
+    curl.easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode result = curl.easy_perform(m_curl);
+    curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
 
     if (result != CURLE_OK) {
         QString reason = transfer.abortReason;
         if (reason.isEmpty()) {
-            reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+            reason = QString::fromUtf8(errorText[0] ? errorText : curl.easy_strerror(result));
         }
-        throw SiteError(failureKind(m_curl, result, transfer), reason);
+        throw SiteError(failureKind(curl, m_curl, result, transfer), reason);
     }
 
     const char *contentType = nullptr;
-    curl_easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
+    curl.easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
     return decodeBody(transfer.body, QByteArray(contentType));
 }

@@ -5,13 +5,14 @@
 
 #include <QString>
 
+class CurlLibrary;
 typedef void CURL;
 struct curl_slist;
 
 // Fetches pages of the listing site over HTTPS. Each thread owns its own
 // client, so the connection to the site is reused between that thread's
 // fetches; nothing else (no cookies) carries over from one fetch to the next.
-// The transfer handle is made on the first fetch.
+// The transfer handle is made on the first fetch, when libcurl is opened.
 class SiteClient
 {
 public:
@@ -33,13 +34,10 @@ private:
     bool prepare();
 
     const SiteSettings m_settings;
+    const CurlLibrary *m_curlLibrary = nullptr;
     CURL *m_curl = nullptr;
     curl_slist *m_headerList = nullptr;
 };
-
-// Undoes libcurl's global set-up, if a fetch ever made it. Only once every
-// client is gone and no thread fetches any more.
-void releaseCurl();
 
 // Decodes a body by the charset that a Content-Type value names. Unknown or
 // missing charsets read as UTF-8; bytes that do not decode become U+FFFD.

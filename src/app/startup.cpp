@@ -1,6 +1,6 @@
 #include "startup.h"
 
-#include "siteclient.h"
+#include "curllibrary.h"
 #include "sitesettings.h"
 #include "urlqueue.h"
 #include "window/numberwindow.h"
@@ -18,7 +18,7 @@ LibraryScope::LibraryScope()
 LibraryScope::~LibraryScope()
 {
     xmlCleanupParser();
-    releaseCurl();
+    CurlLibrary::release();
 }
 
 int runTavrimo(int &argc, char **argv, const SiteSettings &site)

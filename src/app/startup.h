@@ -3,8 +3,9 @@
 
 struct SiteSettings;
 
-// Sets up libxml2's parser before any thread starts, and releases it and
-// libcurl's global state (set up by the first fetch) when the program ends.
+// Sets up the libraries that must be ready before any thread starts, and
+// releases them when the program ends. libcurl is opened by the first fetch
+// (CurlLibrary) and only released here.
 class LibraryScope
 {
 public:
