@@ -47,15 +47,6 @@ Q_DECLARE_METATYPE(Outage)
 
 using Rows = QList<QStringList>;
 
-namespace QTest {
-// A row that differs is printed, not shown as <null>.
-template <>
-char *toString(const QStringList &row)
-{
-    return QTest::toString(row.join(QStringLiteral(" | ")));
-}
-} // namespace QTest
-
 namespace {
 
 const QString Number = QStringLiteral("8613800001111");

@@ -19,14 +19,6 @@
 using Rows = QList<QStringList>;
 using Variables = QList<QPair<QByteArray, QByteArray>>;
 
-namespace QTest {
-template <>
-char *toString(const QStringList &row)
-{
-    return QTest::toString(row.join(QStringLiteral(" | ")));
-}
-} // namespace QTest
-
 namespace {
 
 // What the three site actions showed.

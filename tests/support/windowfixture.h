@@ -5,6 +5,8 @@
 #include "localsite.h"
 #include "window/numberwindow.h"
 
+#include <QTest>
+
 #include <memory>
 
 class QTableWidget;
@@ -40,5 +42,14 @@ private:
 QStringList tableColumn(const QTableWidget *table, int column);
 // The texts of `columns` columns from `firstColumn` on, a list per row.
 QList<QStringList> tableCells(const QTableWidget *table, int firstColumn, int columns);
+
+namespace QTest {
+// A row of cells that differs is printed, not shown as <null>.
+template <>
+inline char *toString(const QStringList &row)
+{
+    return QTest::toString(row.join(QStringLiteral(" | ")));
+}
+} // namespace QTest
 
 #endif // TAVRIMO_WINDOWFIXTURE_H
