@@ -1,25 +1,11 @@
 #include "startup.h"
 
-#include "curllibrary.h"
 #include "sitesettings.h"
 #include "urlqueue.h"
 #include "window/numberwindow.h"
 
 #include <QApplication>
 #include <QIcon>
-
-#include <libxml/parser.h>
-
-LibraryScope::LibraryScope()
-{
-    xmlInitParser();
-}
-
-LibraryScope::~LibraryScope()
-{
-    xmlCleanupParser();
-    CurlLibrary::release();
-}
 
 int runTavrimo(int &argc, char **argv, const SiteSettings &site)
 {

@@ -1,9 +1,7 @@
 #include "thread_html.h"
 
-#include "app/failurereason.h"
+#include "app/pageread.h"
 #include "app/siteclient.h"
-#include "app/siteerror.h"
-#include "app/trace.h"
 #include "app/urlqueue.h"
 #include "listingparser.h"
 
@@ -31,17 +29,17 @@ void thread_html::run()
             return;
         }
         url = qurl.take();
-        QList<NumberRecord> records;
-        try {
-            records = parseListingPage(client.fetchPage(url), CountryAttribute::Alt);
-        } catch (const std::exception &error) {
-            // One bad page, whatever went wrong with it, does not cost the user
-            // the others; an exception left to escape would end the program.
-            trace(QStringLiteral("页面获取失败 %1: %2").arg(url, QString::fromUtf8(error.what())));
-            emit pageDone(failureReason(error));
+        // One bad page, whatever went wrong with it, does not cost the user the
+        // others.
+        const auto page = readPage(
+            client, url,
+            [](const QString &text) { return parseListingPage(text, CountryAttribute::Alt); },
+            QStringLiteral("页面获取失败"));
+        if (!page.ok()) {
+            emit pageDone(page.failure);
             continue;
         }
-        for (const NumberRecord &record : qAsConst(records)) {
+        for (const NumberRecord &record : page.value) {
             emit signal(record);
             emit bools(m_done);
         }

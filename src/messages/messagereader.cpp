@@ -1,11 +1,11 @@
 #include "messagereader.h"
 
-#include "app/failurereason.h"
+#include "app/pageread.h"
 #include "messagetable.h"
 #include "verificationcode.h"
-#include "window/busycursor.h"
-#include "window/celltextdelegate.h"
-#include "window/infobox.h"
+#include "widgets/busycursor.h"
+#include "widgets/celltextdelegate.h"
+#include "widgets/infobox.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -68,9 +68,23 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
     tableget->setEmptyStateShown(entries.isEmpty());
 }
 
-void MessageReader::setReload(std::function<QList<MessageEntry>()> reload)
+void MessageReader::setReload(std::function<QList<MessageEntry>()> reload, const QString &address)
 {
     m_reload = std::move(reload);
+    m_address = address;
+}
+
+QString MessageReader::load(const QString &number)
+{
+    PageRead<QList<MessageEntry>> page;
+    {
+        const BusyCursor busy;
+        page = attemptRead(QStringLiteral("阅读短信失败"), m_address, m_reload);
+    }
+    if (page.ok()) {
+        showEntries(number, page.value);
+    }
+    return page.failure;
 }
 
 void MessageReader::refresh()
@@ -78,16 +92,11 @@ void MessageReader::refresh()
     if (!m_reload) {
         return;
     }
-    QList<MessageEntry> entries;
-    try {
-        const BusyCursor busy;
-        entries = m_reload();
-    } catch (const std::exception &error) {
+    const QString failure = load(m_number);
+    if (!failure.isEmpty()) {
         // What is shown stays; the box is the reader's own.
-        showInfoBox(this, QStringLiteral("阅读短信失败!"), {failureReason(error)});
-        return;
+        showInfoBox(this, QStringLiteral("阅读短信失败!"), {failure});
     }
-    showEntries(m_number, entries);
 }
 
 void MessageReader::keyPressEvent(QKeyEvent *event)

@@ -30,9 +30,12 @@ public:
     QTableWidget *table() const;
     bool emptyStateShown() const;
 
-    // How to read the same page again; throws on failure. Without it F5 does
-    // nothing.
-    void setReload(std::function<QList<MessageEntry>()> reload);
+    // How to read the number's page (throws on failure) and, for the trace,
+    // its address. Without it F5 does nothing.
+    void setReload(std::function<QList<MessageEntry>()> reload, const QString &address = QString());
+    // Reads the page under the busy cursor and shows its messages for
+    // `number`. When that fails, keeps what is shown and returns why.
+    QString load(const QString &number);
 
 public slots:
     // Reads the page again and refills the rows; when that fails, says so and
@@ -52,6 +55,7 @@ private:
     MessageTable *tableget;
     QVBoxLayout *vbox2;
     QString m_number;
+    QString m_address;
     std::function<QList<MessageEntry>()> m_reload;
 };
 

@@ -1,5 +1,8 @@
 #include "numbertable.h"
 
+#include "collect/numberrecord.h"
+#include "widgets/celltextdelegate.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -10,6 +13,8 @@
 
 namespace {
 
+const int NumberColumn = 1;
+const int ButtonColumn = 4;
 // Rows that own a button however small the viewport is, as long as the table
 // is not laid out yet: a table of a few dozen rows has all its buttons.
 const int MinRowsInView = 64;
@@ -25,6 +30,18 @@ const int TrimAfterRows = 1000;
 NumberTable::NumberTable(QWidget *parent)
     : QTableWidget(parent)
 {
+    setColumnCount(5);
+    setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("手机号码"),
+                               QStringLiteral("号码状态"), QStringLiteral("国家"),
+                               QStringLiteral("阅读短信")});
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setItemDelegate(new CellTextDelegate(CellTextDelegate::Tips::None, this));
+    setRowButtons(ButtonColumn, QStringLiteral("阅读短信"));
+
     // Rows below the removed ones move up, maybe into view.
     connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
         noteTopRow();
@@ -50,6 +67,51 @@ void NumberTable::clearRows()
         malloc_trim(0);
     }
 #endif
+}
+
+void NumberTable::appendRecord(const NumberRecord &record)
+{
+    // The row's read button comes from the table itself, when the row is in view.
+    const int row = rowCount();
+    insertRow(row);
+    const QString texts[] = {QString::number(row + 1), record.number, record.status,
+                             record.country};
+    for (int column = 0; column < 4; ++column) {
+        auto *item = new QTableWidgetItem(texts[column]);
+        item->setTextAlignment(Qt::AlignCenter);
+        setItem(row, column, item);
+    }
+}
+
+std::optional<int> NumberTable::selectedRow() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    return selected.last().row();
+}
+
+void NumberTable::removeRowKeepingSelection(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    removeRow(row);
+    const int rows = rowCount();
+    if (rows > 0) {
+        const int next = qMin(row, rows - 1);
+        setCurrentCell(next, 0);
+        selectRow(next);
+    } else {
+        clearSelection();
+    }
+}
+
+QString NumberTable::rowNumber(int row) const
+{
+    const QTableWidgetItem *cell = item(row, NumberColumn);
+    return cell ? cell->text() : QString();
 }
 
 void NumberTable::rowsInserted(const QModelIndex &, int start, int)
@@ -145,9 +207,15 @@ void NumberTable::makeButton(int row)
     auto *button = new QPushButton(m_buttonText, viewport());
     // The cell, not the row number: rows move up as rows above them go.
     connect(button, &QPushButton::clicked, this, [this, cell] {
-        if (cell.isValid()) {
-            emit rowButtonClicked(cell.row());
+        if (!cell.isValid()) {
+            return;
         }
+        // The press may come while another window is active, when the table
+        // would not select the button's row on its own: the row pressed is the
+        // row read.
+        setCurrentCell(cell.row(), 0);
+        selectRow(cell.row());
+        emit rowButtonClicked(cell.row());
     });
     setIndexWidget(cell, button);
     m_buttonCells.append(cell);
@@ -163,7 +231,9 @@ void NumberTable::keyPressEvent(QKeyEvent *event)
             return;
         }
         if (plain && event->key() == Qt::Key_Delete) {
-            emit deleteKeyPressed();
+            if (const std::optional<int> row = selectedRow()) {
+                removeRowKeepingSelection(*row);
+            }
             event->accept();
             return;
         }

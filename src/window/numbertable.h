@@ -5,6 +5,10 @@
 #include <QTableWidget>
 #include <QVector>
 
+#include <optional>
+
+struct NumberRecord;
+
 // The number table, built to hold tens of thousands of rows.
 //
 // Every row shows a push button in one column, but only the rows in view and
@@ -21,6 +25,8 @@ class NumberTable : public QTableWidget
     Q_OBJECT
 
 public:
+    // Columns "ID", "手机号码", "号码状态", "国家" and the read buttons, sharing
+    // the width; whole rows selected, one at a time; cells stay editable.
     explicit NumberTable(QWidget *parent = nullptr);
 
     // Gives every row a push button with this text in this column.
@@ -29,13 +35,23 @@ public:
     // system.
     void clearRows();
 
+    // A row for the record at the end: its ID (the row's position when it
+    // came, kept for good), number, status and country, centred.
+    void appendRecord(const NumberRecord &record);
+    // The row of the last selected cell, if any.
+    std::optional<int> selectedRow() const;
+    // Removes one row; the row that moves into its place (or the new last
+    // row) becomes the selected one, so that deleting again takes the next.
+    void removeRowKeepingSelection(int row);
+    // The text that the number cell of a row holds now, edits included.
+    QString rowNumber(int row) const;
+
 signals:
-    // The button of this row was pressed.
+    // The button of this row was pressed; the row is selected by then.
     void rowButtonClicked(int row);
     // Keys beside the mouse, outside of editing a cell: Enter or Return reads
-    // the selected row, Delete removes it, Ctrl+C copies its number.
+    // the selected row, Ctrl+C copies its number. Delete removes it here.
     void readKeyPressed();
-    void deleteKeyPressed();
     void copyKeyPressed();
 
 protected:

@@ -1,27 +1,29 @@
 #ifndef TAVRIMO_NUMBERWINDOW_H
 #define TAVRIMO_NUMBERWINDOW_H
 
+#include "aboutbox.h"
 #include "app/siteclient.h"
 #include "app/sitesettings.h"
 #include "collect/numberrecord.h"
-#include "collect/runtally.h"
-#include "messages/messageentry.h"
+#include "collect/runcontroller.h"
+#include "numbertable.h"
 
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class QComboBox;
 class QGridLayout;
 class QLabel;
-class QProgressBar;
 class QPushButton;
-class NumberTable;
+class RunProgressBar;
 class UrlQueue;
 class thread_html;
 
-// The main window: the number table and the controls beneath it.
+// The main window: the number table and the controls beneath it. It lays
+// them out and wires them to the work, which lives beside its data: the run
+// controller for background collection, the quick listing's reader, the
+// message reader.
 class NumberWindow : public QWidget
 {
     Q_OBJECT
@@ -31,14 +33,14 @@ public:
     ~NumberWindow() override;
 
     // Table operations shared by collection, the message reader and the menu.
-    void clearTable();
-    std::optional<int> selectedRow() const;
-    void removeRow(int row);
-    QString rowNumber(int row) const;
+    void clearTable() { tableWidget->clearRows(); }
+    std::optional<int> selectedRow() const { return tableWidget->selectedRow(); }
+    void removeRow(int row) { tableWidget->removeRowKeepingSelection(row); }
+    QString rowNumber(int row) const { return tableWidget->rowNumber(row); }
 
-    static QString aboutText();
+    static QString aboutText() { return aboutBoxText(); }
     // The worker of the latest background run, if any.
-    thread_html *worker() const { return my_thread.get(); }
+    thread_html *worker() const { return my_thread->worker(); }
 
 public slots:
     void addItem(const NumberRecord &record);
@@ -46,8 +48,6 @@ public slots:
     void ButIsTrue(bool flag);
     void get_mobile();
     void phone_read();
-    // A row's read button: selects that row, then reads it.
-    void readRow(int row);
     void generateMenu(const QPoint &pos);
     void about();
     void wxbox_click();
@@ -55,22 +55,12 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
-private slots:
-    void pageDone(const QString &failure);
-
 private:
-    void stopWorker();
-    // What "复制手机号码" and "选择删除" do to a row noted earlier; nothing
-    // without one.
+    // What "复制手机号码" does to a row noted earlier; nothing without one.
     void copyNumber(std::optional<int> row);
-    void removeSelectedRow(std::optional<int> row);
     // A box owned by the window, with the reasons below its text.
     void showInfo(const QString &text, const QStringList &reasons = {});
-    // A number's messages; a failure is traced with its address and thrown on.
-    QList<MessageEntry> readMessages(const QString &address);
 
-    const SiteSettings m_site;
-    UrlQueue &m_qurl;
     SiteClient m_client; // the GUI thread's own connection to the site
 
     QGridLayout *gbox;
@@ -80,9 +70,8 @@ private:
     QComboBox *combox;
     QLabel *lable_page;
     QLabel *lable;
-    QProgressBar *progress; // pages done of the run; in the grid only during a run
-    std::unique_ptr<thread_html> my_thread;
-    RunTally m_run; // the background run in progress, or the last one
+    RunProgressBar *progress; // pages done of the run; in the grid only during a run
+    RunController *my_thread; // background runs and the latest run's worker
 };
 
 #endif // TAVRIMO_NUMBERWINDOW_H

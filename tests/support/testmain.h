@@ -1,10 +1,13 @@
 #ifndef TAVRIMO_TESTMAIN_H
 #define TAVRIMO_TESTMAIN_H
 
-#include "app/startup.h"
+#include "app/libraryscope.h"
 
-#include <QApplication>
 #include <QtTest>
+
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
 
 // The proxy variables libcurl reads. The tests reach their local site
 // directly, whatever proxy the machine running them uses; the proxy tests set
@@ -19,14 +22,24 @@ inline void clearProxyEnvironment()
     }
 }
 
+// The application object a test needs: a test of windows links the widgets,
+// a test of the base links Qt Core alone.
+#ifdef QT_WIDGETS_LIB
+using TestApplication = QApplication;
+#define TAVRIMO_TEST_INIT_RESOURCES() Q_INIT_RESOURCE(resources)
+#else
+using TestApplication = QCoreApplication;
+#define TAVRIMO_TEST_INIT_RESOURCES()
+#endif
+
 // Like QTEST_MAIN, with the program's pictures and libraries set up first.
 #define TAVRIMO_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        Q_INIT_RESOURCE(resources);                                                                \
+        TAVRIMO_TEST_INIT_RESOURCES();                                                             \
         clearProxyEnvironment();                                                                   \
         const LibraryScope libraries;                                                              \
-        QApplication app(argc, argv);                                                              \
+        TestApplication app(argc, argv);                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \

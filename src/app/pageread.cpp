@@ -1,0 +1,10 @@
+#include "pageread.h"
+
+#include "failurereason.h"
+#include "trace.h"
+
+QString noteReadFailure(const QString &what, const QString &address, const std::exception &error)
+{
+    trace(QStringLiteral("%1 %2: %3").arg(what, address, QString::fromUtf8(error.what())));
+    return failureReason(error);
+}

@@ -1,0 +1,53 @@
+#ifndef TAVRIMO_PAGEREAD_H
+#define TAVRIMO_PAGEREAD_H
+
+#include "siteclient.h"
+
+#include <QString>
+
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+// What reading one page came to: the parser's result, or why there is none.
+template <typename Value>
+struct PageRead
+{
+    Value value;     // empty when the read failed
+    QString failure; // the user-facing reason (failureReason()); empty on success
+
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// Traces a failed read as "<what> <address>: <technical text>" and returns the
+// reason to show the user.
+QString noteReadFailure(const QString &what, const QString &address, const std::exception &error);
+
+// Runs `read`, which fetches and parses a page and throws when it cannot, and
+// gives its result or, whatever it threw, the traced failure's reason. An
+// exception left to escape a worker would end the program, and one left to
+// escape a slot would skip the box that tells the user.
+template <typename Read>
+auto attemptRead(const QString &what, const QString &address, Read &&read)
+    -> PageRead<std::decay_t<std::invoke_result_t<Read &>>>
+{
+    PageRead<std::decay_t<std::invoke_result_t<Read &>>> result;
+    try {
+        result.value = read();
+    } catch (const std::exception &error) {
+        result.failure = noteReadFailure(what, address, error);
+    }
+    return result;
+}
+
+// The way every page is read, from any thread that has a client of its own:
+// fetches `address`, hands the text to `parse` and gives what it returns, or
+// the reason the page could not be had or parsed. `what` opens the trace line
+// of a failure.
+template <typename Parse>
+auto readPage(SiteClient &client, const QString &address, Parse &&parse, const QString &what)
+{
+    return attemptRead(what, address, [&] { return parse(client.fetchPage(address)); });
+}
+
+#endif // TAVRIMO_PAGEREAD_H

@@ -1,0 +1,34 @@
+#include "openreader.h"
+
+#include "app/siteclient.h"
+#include "app/sitepaths.h"
+#include "app/trace.h"
+#include "messagepage.h"
+#include "messagereader.h"
+#include "widgets/busycursor.h"
+#include "widgets/infobox.h"
+
+#include <optional>
+
+void openReader(SiteClient &client, const QString &number, QWidget *owner)
+{
+    const QString address = SitePaths::messagePage(client.settings().siteBase, number);
+    trace(QStringLiteral("当前手机号码 ") + number);
+
+    // The reader is built and filled under the busy cursor, which goes before
+    // any box or the reader shows.
+    std::optional<BusyCursor> busy(std::in_place);
+    MessageReader reader;
+    // F5 in the reader reads the same address again.
+    reader.setReload([&client, address] { return get_content(client, address); }, address);
+    const QString failure = reader.load(number);
+    busy.reset();
+    if (!failure.isEmpty()) {
+        showInfoBox(owner, QStringLiteral("阅读短信失败!"), {failure});
+        return;
+    }
+    // Shown before its loop runs, the dialog is not modal: the main window
+    // stays usable and further readers can open beside this one.
+    reader.show();
+    reader.exec();
+}

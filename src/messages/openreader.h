@@ -1,0 +1,14 @@
+#ifndef TAVRIMO_OPENREADER_H
+#define TAVRIMO_OPENREADER_H
+
+class QString;
+class QWidget;
+class SiteClient;
+
+// Reads a number's message page with the GUI thread's client, under the busy
+// cursor, and shows its messages in a reader dialog of their own; returns
+// when that reader is closed. Other windows stay usable meanwhile. When the
+// page cannot be read, a box owned by `owner` says why and no reader opens.
+void openReader(SiteClient &client, const QString &number, QWidget *owner);
+
+#endif // TAVRIMO_OPENREADER_H

@@ -1,0 +1,28 @@
+#include "runprogressbar.h"
+
+#include <QGridLayout>
+
+RunProgressBar::RunProgressBar(QGridLayout *grid, int row, int column, QWidget *parent)
+    : QProgressBar(parent)
+    , m_grid(grid)
+    , m_row(row)
+    , m_column(column)
+{
+    setTextVisible(false);
+    setMaximumHeight(8);
+    setVisible(false);
+}
+
+void RunProgressBar::begin(int pages)
+{
+    setRange(0, pages);
+    setValue(0);
+    m_grid->addWidget(this, m_row, m_column);
+    setVisible(true);
+}
+
+void RunProgressBar::end()
+{
+    setVisible(false);
+    m_grid->removeWidget(this);
+}

@@ -1,0 +1,110 @@
+#include "app/pageread.h"
+#include "app/siteerror.h"
+#include "collect/listingparser.h"
+#include "localsite.h"
+#include "pages.h"
+#include "testmain.h"
+
+#include <QThread>
+
+#include <memory>
+#include <stdexcept>
+
+// The one way every page is read: a result, or the reason the user is given.
+class TestPageRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void givesReasonForWhateverWasThrown_data();
+    void givesReasonForWhateverWasThrown();
+    void readsFromTheSiteOnAnyThread_data();
+    void readsFromTheSiteOnAnyThread();
+
+private:
+    std::unique_ptr<LocalSite> m_site;
+};
+
+void TestPageRead::initTestCase()
+{
+    m_site = std::make_unique<LocalSite>();
+    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+}
+
+void TestPageRead::givesReasonForWhateverWasThrown_data()
+{
+    QTest::addColumn<int>("thrown");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("nothing") << 0 << QString();
+    QTest::newRow("site error") << 1 << QStringLiteral("网站证书验证失败");
+    QTest::newRow("no document") << 2 << QStringLiteral("页面没有内容");
+    QTest::newRow("anything else") << 3 << QStringLiteral("网络错误：bad alloc here");
+}
+
+void TestPageRead::givesReasonForWhateverWasThrown()
+{
+    QFETCH(int, thrown);
+    QFETCH(QString, failure);
+    const auto read = attemptRead(QStringLiteral("读取失败"), QStringLiteral("https://x/"), [&] {
+        switch (thrown) {
+        case 1:
+            throw SiteError(SiteError::Kind::Certificate, QStringLiteral("bad certificate"));
+        case 2:
+            throw SiteError(SiteError::Kind::NoDocument, QStringLiteral("no document"));
+        case 3:
+            throw std::runtime_error("bad alloc\nhere");
+        default:
+            return QStringList{QStringLiteral("value")};
+        }
+    });
+    QCOMPARE(read.failure, failure);
+    QCOMPARE(read.ok(), failure.isEmpty());
+    QCOMPARE(read.value, failure.isEmpty() ? QStringList{QStringLiteral("value")} : QStringList());
+}
+
+void TestPageRead::readsFromTheSiteOnAnyThread_data()
+{
+    QTest::addColumn<QJsonObject>("route");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("listing") << LocalSite::page(Pages::listing(Pages::cards(1, 3))) << 3
+                             << QString();
+    // The status is not looked at: an error page is a page like any other.
+    QTest::newRow("error page") << LocalSite::page(QStringLiteral("<p>gone</p>"), 404) << 0
+                                << QString();
+    QTest::newRow("blank page") << LocalSite::page(QStringLiteral("  ")) << 0
+                                << QStringLiteral("页面没有内容");
+    QTest::newRow("dropped") << LocalSite::fault(QStringLiteral("drop")) << 0
+                             << QStringLiteral("unreached");
+}
+
+void TestPageRead::readsFromTheSiteOnAnyThread()
+{
+    QFETCH(QJsonObject, route);
+    QFETCH(int, records);
+    QFETCH(QString, failure);
+    m_site->setRoutes({{"/p.html", route}});
+
+    // A worker thread with a client of its own, as the collection worker has.
+    PageRead<QList<NumberRecord>> read;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        SiteClient client(m_site->settings());
+        read = readPage(
+            client, m_site->base() + "/p.html",
+            [](const QString &text) { return parseListingPage(text, CountryAttribute::Alt); },
+            QStringLiteral("读取失败"));
+    }));
+    thread->start();
+    QVERIFY(thread->wait(20000));
+
+    QCOMPARE(read.value.size(), records);
+    if (failure == QLatin1String("unreached")) {
+        QVERIFY(!read.ok()); // the wording of each kind is tested where it is made
+    } else {
+        QCOMPARE(read.failure, failure);
+    }
+}
+
+TAVRIMO_TEST_MAIN(TestPageRead)
+#include "test_pageread.moc"
