@@ -1,7 +1,20 @@
 #include "messagetable.h"
 
+#include "widgets/textcolumns.h"
+
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// Rows the smallest reader still shows.
+const int MinRowsShown = 5;
+
+} // namespace
 
 MessageTable::MessageTable(int rows, int columns, QWidget *parent)
     : QTableWidget(rows, columns, parent)
@@ -19,6 +32,20 @@ void MessageTable::setEmptyStateShown(bool shown)
         m_emptyState = shown;
         viewport()->update();
     }
+}
+
+QSize MessageTable::minimumSizeHint() const
+{
+    const int column =
+        std::max({cellWidthFor(*this, widestDigits(WidestNumberPattern, fontMetrics())),
+                  cellWidthFor(*this, widestDigits(TimePattern, fontMetrics())),
+                  widestHeaderSection(*this)});
+    const int frame = 2 * frameWidth();
+    const int width = verticalHeader()->sizeHint().width() + columnCount() * column
+        + verticalScrollBar()->sizeHint().width() + frame;
+    const int height = horizontalHeader()->sizeHint().height()
+        + MinRowsShown * verticalHeader()->defaultSectionSize() + frame;
+    return {width, height};
 }
 
 void MessageTable::paintEvent(QPaintEvent *event)

@@ -17,6 +17,10 @@ public:
     bool emptyStateShown() const { return m_emptyState; }
     void setEmptyStateShown(bool shown);
 
+    // Wide enough that each of the columns, which share the width, shows a
+    // number and a time whole, high enough for a few rows.
+    QSize minimumSizeHint() const override;
+
 signals:
     // Ctrl+C (the platform's copy key) outside of editing a cell.
     void copyKeyPressed();

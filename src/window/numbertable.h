@@ -46,6 +46,11 @@ public:
     // The text that the number cell of a row holds now, edits included.
     QString rowNumber(int row) const;
 
+    // Wide enough that the columns, which share the width, show the widest
+    // number, every header and a row's button whole; high enough for a few
+    // rows.
+    QSize minimumSizeHint() const override;
+
 signals:
     // The button of this row was pressed; the row is selected by then.
     void rowButtonClicked(int row);
