@@ -290,6 +290,11 @@ void TestFeedback::reasonOfEveryOutcome_data()
                              << stalled;
     QTest::newRow("stalled in the handshake")
         << facts(CURLE_ABORTED_BY_CALLBACK, P::None, 0, true, false, K::Stalled) << stalled;
+    TransferFacts handshakeCut = facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true);
+    handshakeCut.resetByPeer = true;
+    QTest::newRow("handshake cut off by the site") << handshakeCut << lost;
+    QTest::newRow("handshake refused otherwise")
+        << facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true) << "网络错误：libcurl says so";
     QTest::newRow("oversized, counted by us")
         << facts(CURLE_WRITE_ERROR, P::None, 0, true, true, K::TooLarge) << "页面过大";
     QTest::newRow("oversized, by Content-Length")

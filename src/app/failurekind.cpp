@@ -53,6 +53,10 @@ SiteError::Kind failureKind(const TransferFacts &facts)
             return Kind::ProxyFailed;
         }
         return Kind::ConnectionLost;
+    case CURLE_SSL_CONNECT_ERROR:
+        // A handshake that the other end cut off; other handshake failures
+        // keep libcurl's text.
+        return facts.resetByPeer ? Kind::ConnectionLost : Kind::Other;
     case CURLE_OPERATION_TIMEDOUT:
         if (facts.connected) {
             return Kind::TotalTimeout;

@@ -25,7 +25,8 @@ struct TransferFacts
     long connectCode = 0;         // an HTTP proxy's answer to CONNECT; 0 when none came
     bool reachedFirstHop = false; // a TCP connection to the proxy, or to the site, came about
     bool connected = false;       // the connection to the site was ready: tunnel and TLS too
-    bool leftHttps = false;       // the last address libcurl went to is not https
+    bool resetByPeer = false; // the system reported the connection reset or cut by the other end
+    bool leftHttps = false;   // the last address libcurl went to is not https
 };
 
 // The kind of failure a transfer with these facts was. The proxy is blamed

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <cerrno>
+
 namespace {
 
 // State of one transfer, shared with libcurl's callbacks.
@@ -99,6 +101,10 @@ TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode resu
     curl.easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &connects);
     facts.reachedFirstHop = connects > 0 || transfer.connected;
     facts.connected = transfer.connected;
+    long systemError = 0;
+    curl.easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+    facts.resetByPeer =
+        systemError == ECONNRESET || systemError == EPIPE || systemError == ECONNABORTED;
     return facts;
 }
 

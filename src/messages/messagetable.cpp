@@ -21,9 +21,12 @@ MessageTable::MessageTable(int rows, int columns, QWidget *parent)
 {
 }
 
-QString MessageTable::emptyStateText()
+void MessageTable::setEmptyStateText(const QString &text)
 {
-    return QStringLiteral("暂无短信");
+    if (m_emptyText != text) {
+        m_emptyText = text;
+        viewport()->update();
+    }
 }
 
 void MessageTable::setEmptyStateShown(bool shown)
@@ -56,7 +59,7 @@ void MessageTable::paintEvent(QPaintEvent *event)
     }
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(viewport()->rect(), Qt::AlignCenter, emptyStateText());
+    painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine, m_emptyText);
 }
 
 void MessageTable::keyPressEvent(QKeyEvent *event)

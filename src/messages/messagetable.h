@@ -5,6 +5,7 @@
 
 // The reader's table. When the page held no messages it says so in grey in
 // the middle of its empty rows; the rows themselves stay empty and selectable.
+// What it says is the reader's to choose.
 class MessageTable : public QTableWidget
 {
     Q_OBJECT
@@ -13,7 +14,8 @@ class MessageTable : public QTableWidget
 public:
     MessageTable(int rows, int columns, QWidget *parent = nullptr);
 
-    static QString emptyStateText();
+    QString emptyStateText() const { return m_emptyText; }
+    void setEmptyStateText(const QString &text);
     bool emptyStateShown() const { return m_emptyState; }
     void setEmptyStateShown(bool shown);
 
@@ -31,6 +33,7 @@ protected:
 
 private:
     bool m_emptyState = false;
+    QString m_emptyText = QStringLiteral("暂无短信");
 };
 
 #endif // TAVRIMO_MESSAGETABLE_H

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 QString widestDigits(const QString &pattern, const QFontMetrics &metrics)
@@ -20,11 +21,17 @@ QString widestDigits(const QString &pattern, const QFontMetrics &metrics)
 
 int cellWidthFor(const QTableView &view, const QString &text)
 {
-    // As the style lays out an item's text: a focus-frame margin and one
-    // pixel on either side.
-    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    const int grid = view.showGrid() ? 1 : 0;
-    return view.fontMetrics().horizontalAdvance(text) + 2 * margin + grid;
+    // What an item delegate asks of the style for a cell of that text.
+    QStyleOptionViewItem option;
+    option.initFrom(view.viewport());
+    option.widget = &view;
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const QSize cell =
+        view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view);
+    return cell.width() + (view.showGrid() ? 1 : 0);
 }
 
 int widestHeaderSection(const QTableView &view)

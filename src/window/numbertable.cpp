@@ -250,7 +250,11 @@ void NumberTable::keyPressEvent(QKeyEvent *event)
     if (state() != EditingState) {
         const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            emit readKeyPressed();
+            // One read a press: a held key would open read after read, and
+            // box after box when they fail. Delete may repeat.
+            if (!event->isAutoRepeat()) {
+                emit readKeyPressed();
+            }
             event->accept();
             return;
         }

@@ -55,7 +55,8 @@ signals:
     // The button of this row was pressed; the row is selected by then.
     void rowButtonClicked(int row);
     // Keys beside the mouse, outside of editing a cell: Enter or Return reads
-    // the selected row, Ctrl+C copies its number. Delete removes it here.
+    // the selected row (once a press, not again while held), Ctrl+C copies
+    // its number. Delete removes it here.
     void readKeyPressed();
     void copyKeyPressed();
 
