@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
@@ -557,6 +558,7 @@ void TestFeedback::boxNamesTheReason()
     QCOMPARE(box.parent, m_window);
     QVERIFY(box.information);
     QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
     QVERIFY(!box.overrideCursor);
     QVERIFY(butadd()->isEnabled());
 }

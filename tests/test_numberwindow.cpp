@@ -1,6 +1,8 @@
+#include "app/toolkittranslation.h"
 #include "app/urlqueue.h"
 #include "modalcloser.h"
 #include "testmain.h"
+#include "widgets/infobox.h"
 #include "window/numbertable.h"
 #include "window/numberwindow.h"
 
@@ -8,10 +10,14 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <dlfcn.h>
 
@@ -76,6 +82,7 @@ private slots:
     void scrollingAwayFromAPressedButton();
     void aboutButtonOpensAboutBox();
     void smallestWindowKeepsTextsWhole();
+    void toolkitSpeaksChinese();
 
 private:
     UrlQueue *m_queue = nullptr;
@@ -476,6 +483,50 @@ void TestNumberWindow::aboutButtonOpensAboutBox()
     QCOMPARE(box.parent, m_window);
     QVERIFY(box.information);
     QCOMPARE(box.buttons, 1);
+}
+
+void TestNumberWindow::toolkitSpeaksChinese()
+{
+    // The tests run in the C locale: the toolkit's words are Chinese
+    // whatever the system's language, from the translation the program loads.
+    QVERIFY(QFile::exists(toolkitTranslationsPath() + QStringLiteral("/qtbase_zh_CN.qm")));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    // The boxes' one standard button, and the about box's.
+    {
+        ModalCloser closer;
+        showInfoBox(m_window, QStringLiteral("复制手机号码成功!"));
+        showInfoBox(m_window, QStringLiteral("阅读短信失败!"), {QStringLiteral("连接超时")});
+        m_window->findChild<QPushButton *>("butup")->click();
+        QCOMPARE(closer.boxes().size(), 3);
+        for (const ModalCloser::Box &box : closer.boxes()) {
+            QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
+            QCOMPARE(box.buttonTexts, QStringList{QStringLiteral("确定")});
+        }
+    }
+
+    // A cell editor's own context menu.
+    m_window->addItem(record(QStringLiteral("8613800001111")));
+    table()->editItem(table()->item(0, 1));
+    auto *editor = table()->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    const std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+    QStringList entries;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator()) {
+            entries.append(action->text().section(QLatin1Char('\t'), 0, 0));
+        }
+    }
+    QCOMPARE(
+        entries,
+        (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+
+    // Without the translation files the toolkit keeps its English, and the
+    // program goes on.
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QVERIFY(!installToolkitTranslation(*qApp, empty.path()));
 }
 
 TAVRIMO_TEST_MAIN(TestNumberWindow)
