@@ -30,6 +30,60 @@ QStringList listingPaths(int pages)
     return paths;
 }
 
+// The bottom row's controls, left to right.
+const char *const ControlNames[] = {"butup", "butadd", "combox", "lable_page", "lable"};
+
+// Notes every picture of a row button that is drawn anywhere but in its cell.
+// The table is also drawn at once after every inserted row, as a busy window
+// may draw it before the view has laid out its new rows.
+class ButtonPaintWatch : public QObject
+{
+public:
+    explicit ButtonPaintWatch(QTableWidget *table)
+        : m_table(table)
+    {
+        qApp->installEventFilter(this);
+        connect(table->model(), &QAbstractItemModel::rowsInserted, this,
+                [table] { table->viewport()->repaint(); });
+    }
+    ~ButtonPaintWatch() override { qApp->removeEventFilter(this); }
+
+    int painted = 0;
+    QStringList strays;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (event->type() != QEvent::Paint || !button
+            || button->parentWidget() != m_table->viewport()) {
+            return false;
+        }
+        ++painted;
+        // Before asking the view anything: answering may lay it out first.
+        const QRect drawnAt = button->geometry();
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            if (m_table->cellWidget(row, 4) == button) {
+                const QRect cell = m_table->visualRect(m_table->model()->index(row, 4));
+                if (drawnAt != cell) {
+                    strays.append(QStringLiteral("row %1 drawn at %2,%3 %4x%5")
+                                      .arg(row)
+                                      .arg(drawnAt.x())
+                                      .arg(drawnAt.y())
+                                      .arg(drawnAt.width())
+                                      .arg(drawnAt.height()));
+                }
+                return false;
+            }
+        }
+        strays.append(QStringLiteral("a button of no row drawn"));
+        return false;
+    }
+
+private:
+    QTableWidget *m_table;
+};
+
 } // namespace
 
 class TestCollection : public QObject
@@ -51,6 +105,9 @@ private slots:
     void closingMidRunEndsPromptly();
     void nextRunFetchesOnlyItsOwnPages();
     void progressBarCountsPagesDuringRun();
+    void controlRowStaysPutDuringRun_data();
+    void controlRowStaysPutDuringRun();
+    void rowButtonsDrawOnlyInTheirCells();
 
 private:
     void choose(int pages);
@@ -350,6 +407,71 @@ void TestCollection::progressBarCountsPagesDuringRun()
     QVERIFY(!progress->isVisible());
     QCOMPARE(gbox->indexOf(progress), -1);
     QTRY_COMPARE(geometries(), idle);
+}
+
+void TestCollection::controlRowStaysPutDuringRun_data()
+{
+    QTest::addColumn<int>("width"); // 0: the window's own width
+    QTest::newRow("as it opens") << 0;
+    QTest::newRow("narrower") << 800;
+    QTest::newRow("at its minimum") << 1;
+}
+
+void TestCollection::controlRowStaysPutDuringRun()
+{
+    QFETCH(int, width);
+    if (width > 0) {
+        m_window->resize(width, m_window->height());
+        QCOMPARE(m_window->width(), qMax(width, m_window->minimumWidth()));
+    }
+    auto *gbox = m_window->findChild<QGridLayout *>("gbox");
+    auto *progress = m_window->findChild<QProgressBar *>("progress");
+    QCoreApplication::processEvents();
+    const auto geometries = [&] {
+        QList<QRect> rects;
+        for (const char *name : ControlNames) {
+            rects.append(m_window->findChild<QWidget *>(name)->geometry());
+        }
+        return rects;
+    };
+    const QList<QRect> idle = geometries();
+    const QRect idleColumn = gbox->cellRect(1, 2);
+    QVERIFY(idleColumn.width() > 0);
+
+    // The run waits on its only page while the row is measured.
+    QJsonObject slow = LocalSite::page(Pages::listing(Pages::cards(0, 2)));
+    slow.insert("delay_ms", 1500);
+    m_site->setRoutes({{listingPath(0), slow}});
+    choose(1);
+    QTest::qWait(200);
+    QVERIFY(!butadd()->isEnabled()); // mid-run
+    QVERIFY(progress->isVisible());
+    QCOMPARE(geometries(), idle);
+    // The bar takes the empty column, at the width it had idle.
+    QCOMPARE(progress->x(), idleColumn.x());
+    QCOMPARE(progress->width(), idleColumn.width());
+    QVERIFY(progress->y() >= idleColumn.top()
+            && progress->geometry().bottom() <= idleColumn.bottom());
+
+    waitForCompletion();
+    QCOMPARE(geometries(), idle);
+}
+
+void TestCollection::rowButtonsDrawOnlyInTheirCells()
+{
+    // Rows arrive in bursts, a page at a time, while the window paints.
+    QJsonObject slow = LocalSite::page(Pages::listing(Pages::cards(0, 5)));
+    slow.insert("delay_ms", 200);
+    m_site->setRoutes({{listingPath(0), slow}, {listingPath(2), slow}});
+    ButtonPaintWatch watch(table());
+    for (int run = 0; run < 3; ++run) {
+        m_closer->clear();
+        choose(4);
+        waitForCompletion();
+        QTest::qWait(50);
+    }
+    QVERIFY(watch.painted > 0);
+    QVERIFY2(watch.strays.isEmpty(), qPrintable(watch.strays.join(QLatin1Char('\n'))));
 }
 
 TAVRIMO_TEST_MAIN(TestCollection)

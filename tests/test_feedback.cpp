@@ -1,6 +1,7 @@
 // What the user is told: the reason under the first line of every failure
 // box, the box of a run whose every page failed, the busy cursor while the GUI
 // thread waits on the site. The wording itself is checked first, without a site.
+#include "app/failurekind.h"
 #include "app/failurereason.h"
 #include "app/proxyenv.h"
 #include "app/siteerror.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
@@ -53,6 +55,7 @@ enum class Failure
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(Failure)
 Q_DECLARE_METATYPE(SiteError::Kind)
+Q_DECLARE_METATYPE(TransferFacts)
 
 using Environment = QMap<QString, QString>;
 
@@ -100,6 +103,8 @@ private slots:
     void wordsEveryKind_data();
     void wordsEveryKind();
     void reasonsAreDistinctInOrder();
+    void reasonOfEveryOutcome_data();
+    void reasonOfEveryOutcome();
     void proxyFromEnvironment_data();
     void proxyFromEnvironment();
 
@@ -193,6 +198,7 @@ void TestFeedback::wordsEveryKind_data()
     QTest::newRow("connect failed") << K::ConnectFailed << text << "无法连接到网站";
     QTest::newRow("connect timeout") << K::ConnectTimeout << text << "连接超时";
     QTest::newRow("stalled") << K::Stalled << text << "网站长时间没有响应";
+    QTest::newRow("connection lost") << K::ConnectionLost << text << "连接中断";
     QTest::newRow("total timeout") << K::TotalTimeout << text << "下载超时";
     QTest::newRow("certificate") << K::Certificate << text << "网站证书验证失败";
     QTest::newRow("insecure redirect")
@@ -234,6 +240,135 @@ void TestFeedback::reasonsAreDistinctInOrder()
     // Anything that is not a SiteError reads as a network error of its own text.
     QCOMPARE(failureReason(std::runtime_error("boom")), QStringLiteral("网络错误：boom"));
     QCOMPARE(failureReason(SiteError(QStringLiteral("plain"))), QStringLiteral("网络错误：plain"));
+}
+
+void TestFeedback::reasonOfEveryOutcome_data()
+{
+    QTest::addColumn<TransferFacts>("facts");
+    QTest::addColumn<QString>("reason");
+
+    using P = TransferFacts::Proxy;
+    using K = SiteError::Kind;
+    // result, proxy, CONNECT answer, TCP connection made, connection to the
+    // site ready, our own reason for ending it.
+    const auto facts = [](CURLcode result, P proxy = P::None, long connectCode = 0,
+                          bool reached = false, bool connected = false,
+                          std::optional<K> own = std::nullopt) {
+        TransferFacts f;
+        f.result = result;
+        f.proxy = proxy;
+        f.connectCode = connectCode;
+        f.reachedFirstHop = reached;
+        f.connected = connected;
+        f.ownReason = own;
+        return f;
+    };
+    const QString refused = QStringLiteral("无法连接到网站");
+    const QString timeout = QStringLiteral("连接超时");
+    const QString lost = QStringLiteral("连接中断");
+    const QString proxy = QStringLiteral("代理连接失败");
+    const QString stalled = QStringLiteral("网站长时间没有响应");
+
+    // Direct.
+    QTest::newRow("refused") << facts(CURLE_COULDNT_CONNECT) << refused;
+    QTest::newRow("name unresolved") << facts(CURLE_COULDNT_RESOLVE_HOST) << refused;
+    QTest::newRow("no TCP connection in time") << facts(CURLE_OPERATION_TIMEDOUT) << timeout;
+    QTest::newRow("TLS handshake never answered")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::None, 0, true) << timeout;
+    QTest::newRow("transfer past its limit")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::None, 0, true, true) << "下载超时";
+    QTest::newRow("untrusted certificate")
+        << facts(CURLE_PEER_FAILED_VERIFICATION, P::None, 0, true) << "网站证书验证失败";
+    QTest::newRow("handshake reset") << facts(CURLE_RECV_ERROR, P::None, 0, true) << lost;
+    QTest::newRow("receive error") << facts(CURLE_RECV_ERROR, P::None, 0, true, true) << lost;
+    QTest::newRow("send error") << facts(CURLE_SEND_ERROR, P::None, 0, true, true) << lost;
+    QTest::newRow("empty reply") << facts(CURLE_GOT_NOTHING, P::None, 0, true, true) << lost;
+    QTest::newRow("partial body") << facts(CURLE_PARTIAL_FILE, P::None, 0, true, true) << lost;
+    QTest::newRow("HTTP/2 framing") << facts(CURLE_HTTP2, P::None, 0, true, true) << lost;
+    QTest::newRow("HTTP/2 stream not closed cleanly")
+        << facts(CURLE_HTTP2_STREAM, P::None, 0, true, true) << lost;
+    QTest::newRow("stalled") << facts(CURLE_ABORTED_BY_CALLBACK, P::None, 0, true, true, K::Stalled)
+                             << stalled;
+    QTest::newRow("stalled in the handshake")
+        << facts(CURLE_ABORTED_BY_CALLBACK, P::None, 0, true, false, K::Stalled) << stalled;
+    TransferFacts handshakeCut = facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true);
+    handshakeCut.resetByPeer = true;
+    QTest::newRow("handshake cut off by the site") << handshakeCut << lost;
+    QTest::newRow("handshake refused otherwise")
+        << facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true) << "网络错误：libcurl says so";
+    QTest::newRow("oversized, counted by us")
+        << facts(CURLE_WRITE_ERROR, P::None, 0, true, true, K::TooLarge) << "页面过大";
+    QTest::newRow("oversized, by Content-Length")
+        << facts(CURLE_FILESIZE_EXCEEDED, P::None, 0, true, true) << "页面过大";
+    QTest::newRow("interrupted") << facts(CURLE_ABORTED_BY_CALLBACK, P::None, 0, true, true,
+                                          K::Interrupted)
+                                 << "操作已中断";
+    QTest::newRow("too many redirects")
+        << facts(CURLE_TOO_MANY_REDIRECTS, P::None, 0, true, true) << "重定向次数过多";
+
+    // Behind an HTTP proxy that failed.
+    QTest::newRow("proxy refused") << facts(CURLE_COULDNT_CONNECT, P::Http) << proxy;
+    QTest::newRow("proxy name unresolved") << facts(CURLE_COULDNT_RESOLVE_PROXY, P::Http) << proxy;
+    QTest::newRow("CONNECT answered 403") << facts(CURLE_RECV_ERROR, P::Http, 403, true) << proxy;
+    QTest::newRow("CONNECT answered 407") << facts(CURLE_RECV_ERROR, P::Http, 407, true) << proxy;
+    QTest::newRow("CONNECT answered 502") << facts(CURLE_RECV_ERROR, P::Http, 502, true) << proxy;
+    QTest::newRow("CONNECT answered 101") << facts(CURLE_RECV_ERROR, P::Http, 101, true) << proxy;
+    QTest::newRow("proxy hung up before answering")
+        << facts(CURLE_GOT_NOTHING, P::Http, 0, true) << proxy;
+    QTest::newRow("proxy reset before answering")
+        << facts(CURLE_RECV_ERROR, P::Http, 0, true) << proxy;
+    QTest::newRow("proxy never answered, limit")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::Http, 0, true) << proxy;
+    QTest::newRow("proxy not reached in time") << facts(CURLE_OPERATION_TIMEDOUT, P::Http) << proxy;
+    QTest::newRow("proxy never answered, stall")
+        << facts(CURLE_ABORTED_BY_CALLBACK, P::Http, 0, true, false, K::Stalled) << proxy;
+
+    // Behind an HTTP proxy that opened the tunnel: the site's part.
+    QTest::newRow("tunnel up, TLS handshake never answered")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::Http, 200, true) << timeout;
+    QTest::newRow("tunnel up (201), TLS handshake never answered")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::Http, 201, true) << timeout;
+    QTest::newRow("tunnel up, site silent past the stall limit")
+        << facts(CURLE_ABORTED_BY_CALLBACK, P::Http, 200, true, false, K::Stalled) << stalled;
+    QTest::newRow("tunnel up, handshake reset")
+        << facts(CURLE_RECV_ERROR, P::Http, 200, true) << lost;
+    QTest::newRow("tunnel up, transfer cut off")
+        << facts(CURLE_PARTIAL_FILE, P::Http, 200, true, true) << lost;
+    QTest::newRow("tunnel up, certificate of another")
+        << facts(CURLE_PEER_FAILED_VERIFICATION, P::Http, 200, true) << "网站证书验证失败";
+    QTest::newRow("tunnel up, transfer past its limit")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::Http, 200, true, true) << "下载超时";
+    QTest::newRow("reused tunnel, reply cut off")
+        << facts(CURLE_RECV_ERROR, P::Http, 0, false, true) << lost;
+
+    // Behind a SOCKS proxy.
+    QTest::newRow("SOCKS proxy refused") << facts(CURLE_COULDNT_CONNECT, P::Socks) << proxy;
+    QTest::newRow("SOCKS proxy answered an error")
+        << facts(CURLE_PROXY, P::Socks, 0, true) << proxy;
+    QTest::newRow("SOCKS proxy not reached in time")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::Socks) << proxy;
+    QTest::newRow("SOCKS, no answer after the TCP connection")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::Socks, 0, true) << timeout;
+    QTest::newRow("SOCKS, transfer cut off")
+        << facts(CURLE_RECV_ERROR, P::Socks, 0, true, true) << lost;
+
+    // Codes no other reason covers keep libcurl's text.
+    TransferFacts redirected = facts(CURLE_UNSUPPORTED_PROTOCOL, P::None, 0, true, true);
+    redirected.leftHttps = true;
+    QTest::newRow("redirect to http") << redirected << "网站重定向到了非 HTTPS 地址";
+    QTest::newRow("reply without a status line")
+        << facts(CURLE_UNSUPPORTED_PROTOCOL, P::None, 0, true, true) << "网络错误：libcurl says so";
+    QTest::newRow("bad content encoding")
+        << facts(CURLE_BAD_CONTENT_ENCODING, P::None, 0, true, true) << "网络错误：libcurl says so";
+    QTest::newRow("write error not of ours")
+        << facts(CURLE_WRITE_ERROR, P::None, 0, true, true) << "网络错误：libcurl says so";
+}
+
+void TestFeedback::reasonOfEveryOutcome()
+{
+    QFETCH(TransferFacts, facts);
+    QFETCH(QString, reason);
+    QCOMPARE(failureReason(failureKind(facts), QStringLiteral("libcurl says so")), reason);
 }
 
 void TestFeedback::proxyFromEnvironment_data()
@@ -403,7 +538,7 @@ void TestFeedback::boxNamesTheReason()
         choose(1);
         QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, 15000);
         QVERIFY(m_window->worker()->wait(5000));
-        first = QStringLiteral("数据采集失败，1 页全部获取失败!");
+        first = QStringLiteral("数据采集失败!");
         break;
     case Action::Read:
         pressReadButton();
@@ -423,6 +558,7 @@ void TestFeedback::boxNamesTheReason()
     QCOMPARE(box.parent, m_window);
     QVERIFY(box.information);
     QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
     QVERIFY(!box.overrideCursor);
     QVERIFY(butadd()->isEnabled());
 }

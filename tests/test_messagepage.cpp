@@ -1,5 +1,6 @@
 #include "app/siteerror.h"
 #include "messages/messagepage.h"
+#include "messages/readertexts.h"
 #include "pages.h"
 #include "testmain.h"
 
@@ -14,6 +15,8 @@ private slots:
     void extracts();
     void failsWithoutDocument();
     void entryKeys();
+    void readerTexts_data();
+    void readerTexts();
 };
 
 void TestMessagePage::extracts_data()
@@ -86,6 +89,48 @@ void TestMessagePage::entryKeys()
     QCOMPARE(entry.value("内容"), QStringLiteral("内容x"));
     QCOMPARE(entry.value("时间"), QStringLiteral("时间y"));
     QCOMPARE(entry.toString(), QStringLiteral("{\"内容\": \"内容x\", \"时间\": \"时间y\"}"));
+}
+
+void TestMessagePage::readerTexts_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QString>("empty");
+    QTest::addColumn<QString>("more");
+
+    const QString n = QStringLiteral("15695178936");
+    QTest::newRow("ok, none") << n << 200 << 0 << "15695178936 暂无短信"
+                              << "";
+    QTest::newRow("status unknown") << n << 0 << 0 << "15695178936 暂无短信"
+                                    << "";
+    QTest::newRow("not found") << n << 404 << 0 << "该号码已不在网站上（404）"
+                               << "";
+    QTest::newRow("gone") << n << 410 << 0 << "该号码已不在网站上（410）"
+                          << "";
+    QTest::newRow("forbidden is not gone") << n << 403 << 0 << "15695178936 暂无短信"
+                                           << "";
+    QTest::newRow("server error") << n << 500 << 0 << "15695178936 暂无短信"
+                                  << "";
+    QTest::newRow("no number") << "" << 200 << 0 << "暂无短信"
+                               << "";
+    QTest::newRow("as many as the rows") << n << 200 << 20 << "15695178936 暂无短信"
+                                         << "";
+    QTest::newRow("one more") << n << 200 << 21 << "15695178936 暂无短信"
+                              << "共 21 条短信，显示前 20 条";
+    QTest::newRow("forty") << n << 200 << 40 << "15695178936 暂无短信"
+                           << "共 40 条短信，显示前 20 条";
+}
+
+void TestMessagePage::readerTexts()
+{
+    QFETCH(QString, number);
+    QFETCH(int, status);
+    QFETCH(int, messages);
+    QFETCH(QString, empty);
+    QFETCH(QString, more);
+    QCOMPARE(emptyReaderText(number, status), empty);
+    QCOMPARE(moreMessagesText(messages, 20), more);
 }
 
 TAVRIMO_TEST_MAIN(TestMessagePage)

@@ -1,4 +1,5 @@
 #include "app/siteerror.h"
+#include "app/sitepaths.h"
 #include "menupicker.h"
 #include "messages/messagereader.h"
 #include "messages/messagetable.h"
@@ -6,11 +7,14 @@
 #include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"
+#include "widgets/windowplacement.h"
 #include "windowfixture.h"
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolTip>
@@ -109,6 +113,13 @@ private slots:
     void copyEntries();
     void refreshReadsTheSamePageAgain();
     void refreshWaitsUnderTheBusyCursor();
+    void saysWhoseAndHowMany_data();
+    void saysWhoseAndHowMany();
+    void heldF5ReadsOnce();
+    void cascadeStaysOnScreen_data();
+    void cascadeStaysOnScreen();
+    void furtherReadersOpenBesideTheLast();
+    void smallestReaderKeepsColumnsReadable();
 
 private:
     void addRow(const QString &number) { m_window->addItem({number, "/l", "在线", "中国"}); }
@@ -147,6 +158,9 @@ void TestMessageReader::pressReadButton(int row)
 
 void TestMessageReader::dialogFacts()
 {
+    // An ordinary page: no more messages than the rows hold.
+    m_site->setRoutes(
+        {{messagePath(Number), LocalSite::page(Pages::messages(Pages::numberedMessages(3)))}});
     addRow(Number);
     table()->selectRow(0);
     bool looked = false;
@@ -652,6 +666,246 @@ void TestMessageReader::refreshWaitsUnderTheBusyCursor()
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(closer.fullTexts(), QStringList{QStringLiteral("阅读短信失败!\n网站长时间没有响应")});
     QVERIFY(!closer.boxes().first().overrideCursor);
+}
+
+void TestMessageReader::saysWhoseAndHowMany_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QJsonObject>("page");
+    QTest::addColumn<int>("messages");    // shown in the rows
+    QTest::addColumn<QString>("empty");   // the empty state; none when empty
+    QTest::addColumn<QString>("counted"); // the line under the table; none when empty
+
+    const QString number = QStringLiteral("15695178936");
+    const auto withMessages = [](int count, int status = 200) {
+        return LocalSite::page(Pages::messages(Pages::numberedMessages(count)), status);
+    };
+    QTest::newRow("no messages") << number << withMessages(0) << 0
+                                 << QStringLiteral("15695178936 暂无短信") << QString();
+    QTest::newRow("no markup at all") << number << LocalSite::page(QStringLiteral("<p>维护中</p>"))
+                                      << 0 << QStringLiteral("15695178936 暂无短信") << QString();
+    QTest::newRow("gone, 404") << number << LocalSite::page(QStringLiteral("<p>404</p>"), 404) << 0
+                               << QStringLiteral("该号码已不在网站上（404）") << QString();
+    QTest::newRow("gone, 410") << number << withMessages(0, 410) << 0
+                               << QStringLiteral("该号码已不在网站上（410）") << QString();
+    QTest::newRow("server error, no messages")
+        << number << LocalSite::page(QStringLiteral("<p>500</p>"), 500) << 0
+        << QStringLiteral("15695178936 暂无短信") << QString();
+    // The body is read whatever the status.
+    QTest::newRow("404 that still lists messages")
+        << number << withMessages(3, 404) << 3 << QString() << QString();
+    QTest::newRow("20 messages") << number << withMessages(20) << 20 << QString() << QString();
+    QTest::newRow("25 messages") << number << withMessages(25) << 20 << QString()
+                                 << QStringLiteral("共 25 条短信，显示前 20 条");
+    QTest::newRow("a number on more than one line")
+        << QStringLiteral("\r\n156 9517\n8936 ") << withMessages(0) << 0
+        << QStringLiteral("\r\n156 9517\n8936  暂无短信") << QString();
+}
+
+void TestMessageReader::saysWhoseAndHowMany()
+{
+    QFETCH(QString, number);
+    QFETCH(QJsonObject, page);
+    QFETCH(int, messages);
+    QFETCH(QString, empty);
+    QFETCH(QString, counted);
+
+    addRow(number);
+    table()->selectRow(0);
+    // The path as it goes on the wire.
+    const QString path =
+        QString::fromLatin1(QUrl(SitePaths::messagePage(m_site->base(), number), QUrl::TolerantMode)
+                                .toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+    m_site->setRoutes({{path, page}});
+    struct Seen
+    {
+        int filled = 0;
+        bool emptyState = false;
+        QString emptyText;
+        QStringList layout; // what vbox2 holds, top to bottom
+        QString line;
+        bool lineVisible = false;
+    };
+    const auto look = [](MessageReader *reader) {
+        Seen seen;
+        for (int row = 0; row < reader->table()->rowCount(); ++row) {
+            seen.filled += reader->table()->item(row, 1) ? 1 : 0;
+        }
+        seen.emptyState = reader->emptyStateShown();
+        seen.emptyText = reader->emptyStateText();
+        QLayout *vbox2 = reader->layout();
+        for (int i = 0; i < vbox2->count(); ++i) {
+            QWidget *widget = vbox2->itemAt(i)->widget();
+            seen.layout.append(widget ? QString::fromLatin1(widget->metaObject()->className())
+                                      : QStringLiteral("?"));
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                seen.line = label->text();
+                seen.lineVisible = label->isVisible();
+            }
+        }
+        return seen;
+    };
+    QList<Seen> seen;
+    ReaderWatch watch([&](MessageReader *reader) {
+        seen.append(look(reader));
+        // After a refresh that brings three messages: no empty state, no line.
+        m_site->setRoutes({{path, LocalSite::page(Pages::messages(Pages::numberedMessages(3)))}});
+        QTest::keyClick(reader->table(), Qt::Key_F5);
+        seen.append(look(reader));
+        reader->close();
+    });
+    m_window->phone_read();
+    QCOMPARE(seen.size(), 2);
+
+    const Seen &first = seen.first();
+    QCOMPARE(first.filled, messages);
+    QCOMPARE(first.emptyState, !empty.isEmpty());
+    if (!empty.isEmpty()) {
+        QCOMPARE(first.emptyText, empty);
+    }
+    if (counted.isEmpty()) {
+        QCOMPARE(first.layout, QStringList{"MessageTable"});
+    } else {
+        QCOMPARE(first.layout, (QStringList{"MessageTable", "NoteLine"}));
+        QCOMPARE(first.line, counted);
+        QVERIFY(first.lineVisible);
+    }
+    const Seen &refreshed = seen.last();
+    QCOMPARE(refreshed.filled, 3);
+    QVERIFY(!refreshed.emptyState);
+    QCOMPARE(refreshed.layout, QStringList{"MessageTable"});
+}
+
+void TestMessageReader::heldF5ReadsOnce()
+{
+    MessageReader reader;
+    int reads = 0;
+    reader.setReload([&reads] {
+        ++reads;
+        return QList<MessageEntry>{{"a", "t"}};
+    });
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    const auto press = [&](QWidget *target, bool repeated) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, QString(), repeated);
+        QApplication::sendEvent(target, &event);
+    };
+    // A held key: one real press, then the system's repeats.
+    press(reader.table(), false);
+    for (int i = 0; i < 10; ++i) {
+        press(reader.table(), true);
+        press(&reader, true);
+    }
+    QCOMPARE(reads, 1);
+    // A fresh press reads again.
+    press(reader.table(), false);
+    QCOMPARE(reads, 2);
+}
+
+void TestMessageReader::cascadeStaysOnScreen_data()
+{
+    QTest::addColumn<QRect>("last");
+    QTest::addColumn<QPoint>("expected");
+    // In a work area of 1200 x 800 at (100, 50), for a frame of 800 x 530.
+    QTest::newRow("room down and right") << QRect(200, 100, 800, 530) << QPoint(230, 130);
+    QTest::newRow("at the right edge") << QRect(480, 100, 800, 530) << QPoint(100, 130);
+    QTest::newRow("at the bottom edge") << QRect(200, 300, 800, 530) << QPoint(230, 50);
+    QTest::newRow("in the bottom-right corner") << QRect(500, 320, 800, 530) << QPoint(100, 50);
+    QTest::newRow("just fits") << QRect(370, 240, 800, 530) << QPoint(400, 270);
+    QTest::newRow("left of the work area") << QRect(-400, 100, 800, 530) << QPoint(100, 130);
+}
+
+void TestMessageReader::cascadeStaysOnScreen()
+{
+    QFETCH(QRect, last);
+    QFETCH(QPoint, expected);
+    const QRect available(100, 50, 1200, 800);
+    const QPoint position = cascadedPosition(last, QSize(800, 530), available);
+    QCOMPARE(position, expected);
+    QVERIFY(available.contains(QRect(position, QSize(800, 530))));
+}
+
+void TestMessageReader::furtherReadersOpenBesideTheLast()
+{
+    for (const char *number : {"111", "222", "333", "444"}) {
+        addRow(QString::fromLatin1(number));
+    }
+    QList<QPointer<MessageReader>> readers;
+    QList<QPoint> positions; // where each reader showed
+    QList<QPoint> expected;  // beside the reader that was last open then
+    const auto besides = [](const QWidget *last, const QWidget *reader) {
+        return cascadedPosition(last->frameGeometry(), reader->frameGeometry().size(),
+                                last->screen()->availableGeometry());
+    };
+    const auto read = [this](int row) {
+        table()->selectRow(row);
+        m_window->phone_read(); // returns when that reader closes
+    };
+    ReaderWatch watch([&](MessageReader *reader) {
+        readers.append(reader);
+        positions.append(reader->pos());
+        switch (readers.size()) {
+        case 1: // the first: wherever it opens
+            expected.append(reader->pos());
+            QTimer::singleShot(0, this, [&] {
+                read(1);
+                read(3); // the second and third are closed by now
+                readers.first()->close();
+            });
+            return;
+        case 2: // beside the first, and a third beside it while it stays
+            expected.append(besides(readers.at(0), reader));
+            QTimer::singleShot(0, this, [&] {
+                read(2);
+                readers.at(1)->close();
+            });
+            return;
+        case 3:
+            expected.append(besides(readers.at(1), reader));
+            break;
+        default: // beside the first again: the only one still open
+            expected.append(besides(readers.at(0), reader));
+            break;
+        }
+        reader->close();
+    });
+    read(0);
+    QCOMPARE(watch.seen(), 4);
+    QCOMPARE(positions, expected);
+    QVERIFY(positions.at(1) != positions.at(0));
+    QVERIFY(positions.at(2) != positions.at(1));
+    QCOMPARE(positions.at(3), positions.at(1));
+    for (int i = 1; i < positions.size(); ++i) {
+        const QRect frame(positions.at(i), QSize(800, 530));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(frame));
+    }
+}
+
+void TestMessageReader::smallestReaderKeepsColumnsReadable()
+{
+    MessageReader reader;
+    const QString widest(13, QLatin1Char('8'));
+    reader.showEntries(
+        widest, {{QStringLiteral("您的验证码是 482913"), QStringLiteral("2026-12-15 05:30:00")}});
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    reader.resize(1, 1);
+    QTRY_COMPARE(reader.size(), reader.minimumSize());
+    QVERIFY(reader.width() < 800 && reader.height() < 530);
+    QTableWidget *t = reader.table();
+    QStyleOptionViewItem option;
+    option.initFrom(t->viewport());
+    option.font = t->font();
+    option.fontMetrics = t->fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    for (int column : {0, 2}) {
+        const QModelIndex index = t->model()->index(0, column);
+        QVERIFY2(t->visualRect(index).width() >= t->itemDelegate()->sizeHint(option, index).width(),
+                 qPrintable(index.data().toString()));
+    }
+    // Every column keeps the same share.
+    QCOMPARE(t->horizontalHeader()->sectionSize(1), t->horizontalHeader()->sectionSize(0));
+    QVERIFY(t->rowAt(t->viewport()->height() - 1) >= 4);
 }
 
 TAVRIMO_TEST_MAIN(TestMessageReader)

@@ -1,6 +1,8 @@
+#include "app/toolkittranslation.h"
 #include "app/urlqueue.h"
 #include "modalcloser.h"
 #include "testmain.h"
+#include "widgets/infobox.h"
 #include "window/numbertable.h"
 #include "window/numberwindow.h"
 
@@ -8,10 +10,14 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <dlfcn.h>
 
@@ -27,6 +33,20 @@ SiteSettings unreachableSite()
 NumberRecord record(const QString &number)
 {
     return {number, QStringLiteral("/l/") + number, QStringLiteral("在线"), QStringLiteral("中国")};
+}
+
+// Whether a cell shows its text whole: as wide as its delegate asks for it.
+bool cellShowsWhole(QTableWidget *table, int row, int column)
+{
+    const QModelIndex index = table->model()->index(row, column);
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    option.font = table->font();
+    option.fontMetrics = table->fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const QSize wanted = table->itemDelegate()->sizeHint(option, index);
+    // The grid line takes a pixel of the section.
+    return table->visualRect(index).width() >= wanted.width();
 }
 
 QStringList column(const QTableWidget *table, int column)
@@ -61,6 +81,8 @@ private slots:
     void rowsInViewHaveTheirButtons();
     void scrollingAwayFromAPressedButton();
     void aboutButtonOpensAboutBox();
+    void smallestWindowKeepsTextsWhole();
+    void toolkitSpeaksChinese();
 
 private:
     UrlQueue *m_queue = nullptr;
@@ -386,6 +408,66 @@ void TestNumberWindow::scrollingAwayFromAPressedButton()
     }
 }
 
+void TestNumberWindow::smallestWindowKeepsTextsWhole()
+{
+    // The widest numbers of the sites the tests read: 86 and eleven digits,
+    // then the other formats, with the widest digit of the font too.
+    const QString widestDigit = [this] {
+        const QFontMetrics metrics = table()->fontMetrics();
+        QChar widest = QLatin1Char('0');
+        for (char digit = '1'; digit <= '9'; ++digit) {
+            if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest)) {
+                widest = QLatin1Char(digit);
+            }
+        }
+        return QString(13, widest);
+    }();
+    const QStringList numbers{QStringLiteral("8619912345678"), QStringLiteral("8613800008888"),
+                              QStringLiteral("886912345678"), QStringLiteral("85261234567"),
+                              widestDigit};
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // Enough rows for the scroll bar to take its share of the width.
+    for (int i = 0; i < 8; ++i) {
+        for (const QString &number : numbers) {
+            m_window->addItem({number, QStringLiteral("/l"), QStringLiteral("即将下线"),
+                               QStringLiteral("中国台湾")});
+        }
+    }
+    m_window->resize(1, 1);
+    QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+    QCoreApplication::processEvents();
+    QTableWidget *t = table();
+    QVERIFY(t->verticalScrollBar()->isVisible());
+    const QSize smallest = m_window->size();
+    QVERIFY2(smallest.width() < 1160 && smallest.height() < 700,
+             qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
+
+    for (int row = 0; row < numbers.size(); ++row) {
+        QVERIFY2(cellShowsWhole(t, row, 1), qPrintable(t->item(row, 1)->text()));
+        QVERIFY(cellShowsWhole(t, row, 2));
+        QVERIFY(cellShowsWhole(t, row, 3));
+        QWidget *button = t->cellWidget(row, 4);
+        QVERIFY(button);
+        QVERIFY(button->width() >= button->sizeHint().width());
+    }
+    for (int section = 0; section < t->columnCount(); ++section) {
+        QVERIFY(t->horizontalHeader()->sectionSize(section)
+                >= t->horizontalHeader()->sectionSizeHint(section));
+    }
+    // A few rows to see under the header.
+    QVERIFY(t->rowAt(t->viewport()->height() - 1) >= 4);
+    for (const char *name : {"butup", "butadd", "combox", "lable_page", "lable"}) {
+        auto *control = m_window->findChild<QWidget *>(name);
+        QVERIFY2(control->width() >= control->sizeHint().width(), name);
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(), name);
+    }
+
+    // Shown larger again, the window is as before.
+    m_window->resize(1160, 700);
+    QCOMPARE(m_window->size(), QSize(1160, 700));
+}
+
 void TestNumberWindow::aboutButtonOpensAboutBox()
 {
     ModalCloser closer;
@@ -401,6 +483,50 @@ void TestNumberWindow::aboutButtonOpensAboutBox()
     QCOMPARE(box.parent, m_window);
     QVERIFY(box.information);
     QCOMPARE(box.buttons, 1);
+}
+
+void TestNumberWindow::toolkitSpeaksChinese()
+{
+    // The tests run in the C locale: the toolkit's words are Chinese
+    // whatever the system's language, from the translation the program loads.
+    QVERIFY(QFile::exists(toolkitTranslationsPath() + QStringLiteral("/qtbase_zh_CN.qm")));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    // The boxes' one standard button, and the about box's.
+    {
+        ModalCloser closer;
+        showInfoBox(m_window, QStringLiteral("复制手机号码成功!"));
+        showInfoBox(m_window, QStringLiteral("阅读短信失败!"), {QStringLiteral("连接超时")});
+        m_window->findChild<QPushButton *>("butup")->click();
+        QCOMPARE(closer.boxes().size(), 3);
+        for (const ModalCloser::Box &box : closer.boxes()) {
+            QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
+            QCOMPARE(box.buttonTexts, QStringList{QStringLiteral("确定")});
+        }
+    }
+
+    // A cell editor's own context menu.
+    m_window->addItem(record(QStringLiteral("8613800001111")));
+    table()->editItem(table()->item(0, 1));
+    auto *editor = table()->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    const std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+    QStringList entries;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator()) {
+            entries.append(action->text().section(QLatin1Char('\t'), 0, 0));
+        }
+    }
+    QCOMPARE(
+        entries,
+        (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+
+    // Without the translation files the toolkit keeps its English, and the
+    // program goes on.
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QVERIFY(!installToolkitTranslation(*qApp, empty.path()));
 }
 
 TAVRIMO_TEST_MAIN(TestNumberWindow)

@@ -71,19 +71,19 @@ QString allPagesFailed(int count)
 // whatever technical text follows it.
 QList<QStringList> outageReasons(Outage outage)
 {
-    const QString other = QStringLiteral("网络错误：");
     const QString refused = QStringLiteral("无法连接到网站");
+    const QString lost = QStringLiteral("连接中断");
     switch (outage) {
     case Outage::StopsAnswering:
     case Outage::StallsMidPage:
         return {{QStringLiteral("网站长时间没有响应")}};
     case Outage::DropsMidPage:
-        return {{other}};
+        return {{lost}};
     case Outage::VanishesMidRun:
         // Page 2 finds nobody there. Page 1's connection goes with the site:
         // libcurl either tries afresh and finds nobody either, or reports the
-        // reset, depending on when the kill lands.
-        return {{refused}, {other, refused}};
+        // broken connection, depending on when the kill lands.
+        return {{refused}, {lost, refused}};
     case Outage::Refused:
         return {{refused}};
     case Outage::UntrustedCa:

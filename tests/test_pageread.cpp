@@ -68,15 +68,19 @@ void TestPageRead::readsFromTheSiteOnAnyThread_data()
     QTest::addColumn<QJsonObject>("route");
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("status"); // as the read reports it
     QTest::newRow("listing") << LocalSite::page(Pages::listing(Pages::cards(1, 3))) << 3
-                             << QString();
-    // The status is not looked at: an error page is a page like any other.
+                             << QString() << 200;
+    // The status does not decide: an error page is a page like any other, and
+    // the read says which status it came with.
     QTest::newRow("error page") << LocalSite::page(QStringLiteral("<p>gone</p>"), 404) << 0
-                                << QString();
+                                << QString() << 404;
+    QTest::newRow("gone page, with its markup")
+        << LocalSite::page(Pages::listing(Pages::cards(1, 2)), 410) << 2 << QString() << 410;
     QTest::newRow("blank page") << LocalSite::page(QStringLiteral("  ")) << 0
-                                << QStringLiteral("页面没有内容");
+                                << QStringLiteral("页面没有内容") << 200;
     QTest::newRow("dropped") << LocalSite::fault(QStringLiteral("drop")) << 0
-                             << QStringLiteral("unreached");
+                             << QStringLiteral("unreached") << 0;
 }
 
 void TestPageRead::readsFromTheSiteOnAnyThread()
@@ -84,6 +88,7 @@ void TestPageRead::readsFromTheSiteOnAnyThread()
     QFETCH(QJsonObject, route);
     QFETCH(int, records);
     QFETCH(QString, failure);
+    QFETCH(int, status);
     m_site->setRoutes({{"/p.html", route}});
 
     // A worker thread with a client of its own, as the collection worker has.
@@ -104,6 +109,7 @@ void TestPageRead::readsFromTheSiteOnAnyThread()
     } else {
         QCOMPARE(read.failure, failure);
     }
+    QCOMPARE(read.status, status);
 }
 
 TAVRIMO_TEST_MAIN(TestPageRead)

@@ -47,6 +47,8 @@ private slots:
     void manInTheMiddleIsRefused();
     void unusableProxyIsNamed_data();
     void unusableProxyIsNamed();
+    void hangBeyondAnOpenTunnelIsTheSites_data();
+    void hangBeyondAnOpenTunnelIsTheSites();
 
 private:
     Outcome runActions();
@@ -247,6 +249,44 @@ void TestProxy::unusableProxyIsNamed()
                           QStringLiteral("阅读短信失败!") + reason,
                           QStringLiteral("获取手机号码失败!") + reason}));
     QVERIFY(outcome.fetched.isEmpty());
+    QCOMPARE(m_site->requestedPaths(), QStringList());
+}
+
+void TestProxy::hangBeyondAnOpenTunnelIsTheSites_data()
+{
+    QTest::addColumn<int>("connectTimeoutMs");
+    QTest::addColumn<int>("stallTimeoutMs");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("connection limit first") << 1000 << 5000 << QStringLiteral("连接超时");
+    QTest::newRow("stall limit first") << 5000 << 1000 << QStringLiteral("网站长时间没有响应");
+}
+
+void TestProxy::hangBeyondAnOpenTunnelIsTheSites()
+{
+    // The proxy answers CONNECT with 200 and the site behind it never answers
+    // the TLS handshake: the proxy did its part, the reason is the site's, as
+    // on a direct connection.
+    QFETCH(int, connectTimeoutMs);
+    QFETCH(int, stallTimeoutMs);
+    QFETCH(QString, reason);
+    SiteSettings settings = m_site->settings();
+    settings.connectTimeoutMs = connectTimeoutMs;
+    settings.stallTimeoutMs = stallTimeoutMs;
+    settings.totalTimeoutMs = 10000;
+    m_fixture.close();
+    QVERIFY(m_fixture.open(settings));
+    m_window = m_fixture.window();
+    setVariables({{"https_proxy", m_proxy->url(LocalProxy::SilentTunnel).toUtf8()}});
+
+    const Outcome outcome = runActions();
+    const QString line = QLatin1Char('\n') + reason;
+    QCOMPARE(outcome.boxes,
+             (QStringList{QStringLiteral("数据采集失败，2 页全部获取失败!") + line,
+                          QStringLiteral("阅读短信失败!") + line,
+                          QStringLiteral("获取手机号码失败!") + line}));
+    QVERIFY(outcome.fetched.isEmpty());
+    const QStringList asked = m_proxy->connects(LocalProxy::SilentTunnel);
+    QVERIFY2(asked.size() >= 3, qPrintable(asked.join(' ')));
     QCOMPARE(m_site->requestedPaths(), QStringList());
 }
 

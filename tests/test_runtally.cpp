@@ -33,8 +33,7 @@ void TestRunTally::closingBox_data()
         << 4 << QStringList{stalled, "", refused, stalled}
         << QStringLiteral("数据采集完毕，其中 3 页获取失败!") << QStringList{stalled, refused};
     QTest::newRow("a single page that failed")
-        << 1 << QStringList{refused} << QStringLiteral("数据采集失败，1 页全部获取失败!")
-        << QStringList{refused};
+        << 1 << QStringList{refused} << QStringLiteral("数据采集失败!") << QStringList{refused};
 }
 
 void TestRunTally::closingBox()

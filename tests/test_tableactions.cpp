@@ -51,6 +51,8 @@ private slots:
     void keysBesideTheMouse_data();
     void keysBesideTheMouse();
     void keysWhileEditingDoNothing();
+    void heldKeys_data();
+    void heldKeys();
     void repeatedDeletion();
     void aboutBoxText();
     void sponsorDialog_data();
@@ -332,6 +334,62 @@ void TestTableActions::keysWhileEditingDoNothing()
     QVERIFY(closer.boxes().isEmpty());
     QVERIFY(m_site->requestedPaths().isEmpty());
     QCOMPARE(watch.seen(), 0);
+}
+
+void TestTableActions::heldKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("readsFail");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("readers");
+    QTest::addColumn<int>("boxes");
+
+    // A press and six of the system's repeats while the key is held.
+    QTest::newRow("Return, reads that fail") << int(Qt::Key_Return) << true << 8 << 1 << 0 << 1;
+    QTest::newRow("Enter, reads that fail") << int(Qt::Key_Enter) << true << 8 << 1 << 0 << 1;
+    QTest::newRow("Return, reads that work") << int(Qt::Key_Return) << false << 8 << 1 << 1 << 0;
+    // Deleting row after row is what holding Delete is for.
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << false << 1 << 0 << 0 << 0;
+}
+
+void TestTableActions::heldKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, readsFail);
+    QFETCH(int, rowsLeft);
+    QFETCH(int, requests);
+    QFETCH(int, readers);
+    QFETCH(int, boxes);
+
+    addRows(8);
+    if (readsFail) {
+        m_site->setRoutes({{"/china-phone-number/verification-code-861390000001.html",
+                            LocalSite::page(QStringLiteral("<!-- 维护中 -->"))}});
+    }
+    table()->selectRow(0);
+    ModalCloser closer;
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    for (int i = 0; i < 7; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), i > 0);
+        QApplication::sendEvent(table(), &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(table(), &release);
+    QTest::qWait(50);
+
+    QCOMPARE(table()->rowCount(), rowsLeft);
+    QCOMPARE(m_site->requestedPaths().size(), requests);
+    QCOMPARE(watch.seen(), readers);
+    QCOMPARE(closer.boxes().size(), boxes);
+
+    // A fresh press acts again.
+    if (requests > 0) {
+        QTest::keyClick(table(), Qt::Key(key), modifiers);
+        QCOMPARE(m_site->requestedPaths().size(), requests + 1);
+    }
 }
 
 void TestTableActions::copyTakesTheEditedText()

@@ -4,7 +4,7 @@ set -euo pipefail
 
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(cmake make g++ pkg-config qtbase5-dev libcurl4-openssl-dev libxml2-dev
-                python3 openssl ca-certificates)
+                qttranslations5-l10n python3 openssl ca-certificates)
 
 # ensure_packages PKG...: apt-get installs the packages not yet installed.
 ensure_packages() {

@@ -9,6 +9,8 @@ QString failureReason(SiteError::Kind kind, const QString &technicalText)
         return QStringLiteral("连接超时");
     case SiteError::Kind::Stalled:
         return QStringLiteral("网站长时间没有响应");
+    case SiteError::Kind::ConnectionLost:
+        return QStringLiteral("连接中断");
     case SiteError::Kind::TotalTimeout:
         return QStringLiteral("下载超时");
     case SiteError::Kind::Certificate:

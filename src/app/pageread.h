@@ -15,6 +15,7 @@ struct PageRead
 {
     Value value;     // empty when the read failed
     QString failure; // the user-facing reason (failureReason()); empty on success
+    int status = 0;  // the HTTP status the page came with; 0 when none came
 
     bool ok() const { return failure.isEmpty(); }
 };
@@ -47,7 +48,9 @@ auto attemptRead(const QString &what, const QString &address, Read &&read)
 template <typename Parse>
 auto readPage(SiteClient &client, const QString &address, Parse &&parse, const QString &what)
 {
-    return attemptRead(what, address, [&] { return parse(client.fetchPage(address)); });
+    auto result = attemptRead(what, address, [&] { return parse(client.fetchPage(address)); });
+    result.status = client.lastStatus();
+    return result;
 }
 
 #endif // TAVRIMO_PAGEREAD_H

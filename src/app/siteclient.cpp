@@ -1,6 +1,7 @@
 #include "siteclient.h"
 
 #include "curllibrary.h"
+#include "failurekind.h"
 #include "headers.h"
 #include "proxyenv.h"
 #include "siteerror.h"
@@ -9,6 +10,8 @@
 #include <QTextCodec>
 #include <QThread>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace {
 
@@ -71,81 +74,38 @@ int onConnected(void *userData, char *, char *, int, int)
     return CURL_PREREQFUNC_OK;
 }
 
-// What kind of failure a transfer that ended in `result` was. Only libcurl's
-// result code and what it reports of the transfer decide, never its wording.
-SiteError::Kind failureKind(const CurlLibrary &curl, CURL *handle, CURLcode result,
+// What libcurl reports of a transfer that ended in `result`, for the reason
+// the user is given.
+TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode result,
                             const Transfer &transfer)
 {
+    TransferFacts facts;
+    facts.result = result;
+    if (!transfer.abortReason.isEmpty()) {
+        facts.ownReason = transfer.abortKind;
+    }
     const char *lastAddress = nullptr;
     curl.easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &lastAddress);
+    const QUrl last = lastAddress ? QUrl(QString::fromUtf8(lastAddress)) : QUrl();
+    facts.leftHttps = last.isValid() && last.scheme() != QLatin1String("https");
     // As libcurl chose from the environment; only the wording depends on it.
-    const QString proxy =
-        lastAddress ? environmentProxy(QUrl(QString::fromUtf8(lastAddress))) : QString();
-    long connectCode = 0;
-    curl.easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &connectCode);
-    curl_off_t connectTime = 0;
-    curl.easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
-
-    const bool httpProxy = !proxy.isEmpty() && !isSocksProxy(proxy);
-
-    // Our own reasons for ending the transfer.
-    if ((result == CURLE_ABORTED_BY_CALLBACK || result == CURLE_WRITE_ERROR)
-        && !transfer.abortReason.isEmpty()) {
-        // Silence before an HTTP proxy answered CONNECT is the proxy's.
-        if (transfer.abortKind == SiteError::Kind::Stalled && httpProxy && !transfer.connected
-            && connectCode == 0) {
-            return SiteError::Kind::ProxyFailed;
-        }
-        return transfer.abortKind;
+    const QString proxy = last.isValid() ? environmentProxy(last) : QString();
+    if (!proxy.isEmpty()) {
+        facts.proxy =
+            isSocksProxy(proxy) ? TransferFacts::Proxy::Socks : TransferFacts::Proxy::Http;
     }
-    // An HTTP proxy that answered CONNECT with anything but success.
-    if (connectCode != 0 && (connectCode < 200 || connectCode > 299)) {
-        return SiteError::Kind::ProxyFailed;
-    }
-    switch (result) {
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_PROXY: // a SOCKS proxy's handshake or answer
-        return SiteError::Kind::ProxyFailed;
-    case CURLE_COULDNT_CONNECT:
-        // Behind a proxy, the connection that failed is the one to the proxy.
-        return proxy.isEmpty() ? SiteError::Kind::ConnectFailed : SiteError::Kind::ProxyFailed;
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return SiteError::Kind::ConnectFailed;
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
-        // An HTTP proxy that hung up before answering CONNECT.
-        if (httpProxy && !transfer.connected && connectCode == 0 && connectTime > 0) {
-            return SiteError::Kind::ProxyFailed;
-        }
-        return SiteError::Kind::Other;
-    case CURLE_OPERATION_TIMEDOUT:
-        if (transfer.connected) {
-            return SiteError::Kind::TotalTimeout;
-        }
-        // Not even the TCP connection to the proxy came about.
-        if (!proxy.isEmpty() && connectTime == 0) {
-            return SiteError::Kind::ProxyFailed;
-        }
-        return SiteError::Kind::ConnectTimeout;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        return SiteError::Kind::Certificate;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        // We start from https, so an address of another scheme came from a
-        // redirect; the same code also stands for a reply in an HTTP version
-        // libcurl will not take.
-        if (lastAddress
-            && QUrl(QString::fromUtf8(lastAddress)).scheme() != QLatin1String("https")) {
-            return SiteError::Kind::InsecureRedirect;
-        }
-        return SiteError::Kind::Other;
-    case CURLE_TOO_MANY_REDIRECTS:
-        return SiteError::Kind::TooManyRedirects;
-    case CURLE_FILESIZE_EXCEEDED:
-        return SiteError::Kind::TooLarge;
-    default:
-        return SiteError::Kind::Other;
-    }
+    curl.easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &facts.connectCode);
+    // Counted once the TCP connection stands, before any proxy or TLS
+    // handshake; libcurl's connect time waits for all of them.
+    long connects = 0;
+    curl.easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &connects);
+    facts.reachedFirstHop = connects > 0 || transfer.connected;
+    facts.connected = transfer.connected;
+    long systemError = 0;
+    curl.easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+    facts.resetByPeer =
+        systemError == ECONNRESET || systemError == EPIPE || systemError == ECONNABORTED;
+    return facts;
 }
 
 QByteArray charsetOf(const QByteArray &contentType)
@@ -252,6 +212,7 @@ bool SiteClient::prepare()
 
 QString SiteClient::fetchPage(const QString &address)
 {
+    m_lastStatus = 0;
     if (!prepare()) {
         if (!m_curlLibrary) {
             throw SiteError(
@@ -290,9 +251,12 @@ QString SiteClient::fetchPage(const QString &address)
         if (reason.isEmpty()) {
             reason = QString::fromUtf8(errorText[0] ? errorText : curl.easy_strerror(result));
         }
-        throw SiteError(failureKind(curl, m_curl, result, transfer), reason);
+        throw SiteError(failureKind(transferFacts(curl, m_curl, result, transfer)), reason);
     }
 
+    long status = 0;
+    curl.easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    m_lastStatus = int(status);
     const char *contentType = nullptr;
     curl.easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
     return decodeBody(transfer.body, QByteArray(contentType));

@@ -26,6 +26,8 @@ public:
     // SiteError when the page cannot be had: no connection, a certificate we do
     // not trust, a time limit, an oversized body, or an interrupted thread.
     QString fetchPage(const QString &address);
+    // The HTTP status of the last fetch's final response; 0 when it failed.
+    int lastStatus() const { return m_lastStatus; }
 
     const SiteSettings &settings() const { return m_settings; }
 
@@ -37,6 +39,7 @@ private:
     const CurlLibrary *m_curlLibrary = nullptr;
     CURL *m_curl = nullptr;
     curl_slist *m_headerList = nullptr;
+    int m_lastStatus = 0;
 };
 
 // Decodes a body by the charset that a Content-Type value names. Unknown or

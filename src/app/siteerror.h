@@ -16,6 +16,7 @@ public:
         ConnectFailed,    // refused, no route, name not resolved
         ConnectTimeout,   // no connection (TCP, proxy tunnel, TLS) within the limit
         Stalled,          // nothing received for the stall limit
+        ConnectionLost,   // the connection broke once the transfer had started
         TotalTimeout,     // the whole transfer passed its limit
         Certificate,      // the site's certificate failed verification
         InsecureRedirect, // a redirect to anything but https

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "sitesettings.h"
+#include "toolkittranslation.h"
 #include "urlqueue.h"
 #include "window/numberwindow.h"
 
@@ -11,6 +12,8 @@ int runTavrimo(int &argc, char **argv, const SiteSettings &site)
 {
     // The request headers are a compiled-in constant, ready before this runs.
     QApplication app(argc, argv);
+    // The toolkit's own buttons and menus speak Chinese too.
+    installToolkitTranslation(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ic.ico")));
     UrlQueue qurl(1000);
     NumberWindow window(site, qurl);

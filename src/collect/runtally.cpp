@@ -22,6 +22,9 @@ QString RunTally::closingText() const
     if (m_failed == 0) {
         return QStringLiteral("所有数据采集完毕!");
     }
+    if (m_failed == m_pages && m_pages == 1) {
+        return QStringLiteral("数据采集失败!");
+    }
     if (m_failed == m_pages) {
         return QStringLiteral("数据采集失败，%1 页全部获取失败!").arg(m_failed);
     }

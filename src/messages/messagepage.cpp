@@ -26,3 +26,8 @@ QList<MessageEntry> get_content(SiteClient &client, const QString &address)
 {
     return parseMessagePage(client.fetchPage(address));
 }
+
+PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address)
+{
+    return readPage(client, address, parseMessagePage, QStringLiteral("阅读短信失败"));
+}

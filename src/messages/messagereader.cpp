@@ -1,11 +1,12 @@
 #include "messagereader.h"
 
-#include "app/pageread.h"
 #include "messagetable.h"
+#include "readertexts.h"
 #include "verificationcode.h"
 #include "widgets/busycursor.h"
 #include "widgets/celltextdelegate.h"
 #include "widgets/infobox.h"
+#include "widgets/noteline.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ MessageReader::MessageReader(QWidget *parent)
     : QDialog(parent)
     , tableget(new MessageTable(RowCount, 3, this))
     , vbox2(new QVBoxLayout(this))
+    , countLine(new NoteLine(vbox2, tableget, this))
 {
     resize(800, 530);
     setWindowTitle(QStringLiteral("阅读短信"));
@@ -37,6 +39,7 @@ MessageReader::MessageReader(QWidget *parent)
     connect(tableget, &QTableWidget::customContextMenuRequested, this, &MessageReader::showMenu);
     connect(tableget, &MessageTable::copyKeyPressed, this, &MessageReader::copyContent);
     vbox2->addWidget(tableget);
+    countLine->setObjectName(QStringLiteral("countLine"));
 }
 
 QTableWidget *MessageReader::table() const
@@ -49,7 +52,13 @@ bool MessageReader::emptyStateShown() const
     return tableget->emptyStateShown();
 }
 
-void MessageReader::showEntries(const QString &number, const QList<MessageEntry> &entries)
+QString MessageReader::emptyStateText() const
+{
+    return tableget->emptyStateText();
+}
+
+void MessageReader::showEntries(const QString &number, const QList<MessageEntry> &entries,
+                                int status)
 {
     m_number = number;
     const int shown = qMin(entries.size(), RowCount);
@@ -65,31 +74,42 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
             delete tableget->takeItem(row, column);
         }
     }
+    tableget->setEmptyStateText(emptyReaderText(number, status));
     tableget->setEmptyStateShown(entries.isEmpty());
+    countLine->say(moreMessagesText(entries.size(), RowCount));
+}
+
+void MessageReader::setPageReader(PageReader read)
+{
+    m_read = std::move(read);
 }
 
 void MessageReader::setReload(std::function<QList<MessageEntry>()> reload, const QString &address)
 {
-    m_reload = std::move(reload);
-    m_address = address;
+    m_read = [reload = std::move(reload), address] {
+        return attemptRead(QStringLiteral("阅读短信失败"), address, reload);
+    };
 }
 
 QString MessageReader::load(const QString &number)
 {
+    if (!m_read) {
+        return QString();
+    }
     PageRead<QList<MessageEntry>> page;
     {
         const BusyCursor busy;
-        page = attemptRead(QStringLiteral("阅读短信失败"), m_address, m_reload);
+        page = m_read();
     }
     if (page.ok()) {
-        showEntries(number, page.value);
+        showEntries(number, page.value, page.status);
     }
     return page.failure;
 }
 
 void MessageReader::refresh()
 {
-    if (!m_reload) {
+    if (!m_read) {
         return;
     }
     const QString failure = load(m_number);
@@ -102,7 +122,10 @@ void MessageReader::refresh()
 void MessageReader::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-        refresh();
+        // One read a press: a held key would send request after request.
+        if (!event->isAutoRepeat()) {
+            refresh();
+        }
         event->accept();
         return;
     }

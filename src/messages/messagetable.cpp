@@ -1,16 +1,32 @@
 #include "messagetable.h"
 
+#include "widgets/textcolumns.h"
+
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// Rows the smallest reader still shows.
+const int MinRowsShown = 5;
+
+} // namespace
 
 MessageTable::MessageTable(int rows, int columns, QWidget *parent)
     : QTableWidget(rows, columns, parent)
 {
 }
 
-QString MessageTable::emptyStateText()
+void MessageTable::setEmptyStateText(const QString &text)
 {
-    return QStringLiteral("暂无短信");
+    if (m_emptyText != text) {
+        m_emptyText = text;
+        viewport()->update();
+    }
 }
 
 void MessageTable::setEmptyStateShown(bool shown)
@@ -21,6 +37,20 @@ void MessageTable::setEmptyStateShown(bool shown)
     }
 }
 
+QSize MessageTable::minimumSizeHint() const
+{
+    const int column =
+        std::max({cellWidthFor(*this, widestDigits(WidestNumberPattern, fontMetrics())),
+                  cellWidthFor(*this, widestDigits(TimePattern, fontMetrics())),
+                  widestHeaderSection(*this)});
+    const int frame = 2 * frameWidth();
+    const int width = verticalHeader()->sizeHint().width() + columnCount() * column
+        + verticalScrollBar()->sizeHint().width() + frame;
+    const int height = horizontalHeader()->sizeHint().height()
+        + MinRowsShown * verticalHeader()->defaultSectionSize() + frame;
+    return {width, height};
+}
+
 void MessageTable::paintEvent(QPaintEvent *event)
 {
     QTableWidget::paintEvent(event);
@@ -29,7 +59,7 @@ void MessageTable::paintEvent(QPaintEvent *event)
     }
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(viewport()->rect(), Qt::AlignCenter, emptyStateText());
+    painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine, m_emptyText);
 }
 
 void MessageTable::keyPressEvent(QKeyEvent *event)

@@ -5,6 +5,7 @@
 
 // The reader's table. When the page held no messages it says so in grey in
 // the middle of its empty rows; the rows themselves stay empty and selectable.
+// What it says is the reader's to choose.
 class MessageTable : public QTableWidget
 {
     Q_OBJECT
@@ -13,9 +14,14 @@ class MessageTable : public QTableWidget
 public:
     MessageTable(int rows, int columns, QWidget *parent = nullptr);
 
-    static QString emptyStateText();
+    QString emptyStateText() const { return m_emptyText; }
+    void setEmptyStateText(const QString &text);
     bool emptyStateShown() const { return m_emptyState; }
     void setEmptyStateShown(bool shown);
+
+    // Wide enough that each of the columns, which share the width, shows a
+    // number and a time whole, high enough for a few rows.
+    QSize minimumSizeHint() const override;
 
 signals:
     // Ctrl+C (the platform's copy key) outside of editing a cell.
@@ -27,6 +33,7 @@ protected:
 
 private:
     bool m_emptyState = false;
+    QString m_emptyText = QStringLiteral("暂无短信");
 };
 
 #endif // TAVRIMO_MESSAGETABLE_H

@@ -7,8 +7,37 @@
 #include "messagereader.h"
 #include "widgets/busycursor.h"
 #include "widgets/infobox.h"
+#include "widgets/windowplacement.h"
+
+#include <QList>
+#include <QPointer>
 
 #include <optional>
+
+namespace {
+
+// The readers open now, oldest first.
+QList<QPointer<MessageReader>> &openReaders()
+{
+    static QList<QPointer<MessageReader>> readers;
+    readers.removeAll(nullptr);
+    return readers;
+}
+
+// A reader opens beside the last one still open, not on top of it.
+void placeBesideLastReader(MessageReader *reader)
+{
+    QList<QPointer<MessageReader>> &readers = openReaders();
+    for (int i = readers.size() - 1; i >= 0; --i) {
+        if (readers.at(i)->isVisible()) {
+            cascadeFrom(readers.at(i), reader);
+            break;
+        }
+    }
+    readers.append(reader);
+}
+
+} // namespace
 
 void openReader(SiteClient &client, const QString &number, QWidget *owner)
 {
@@ -20,7 +49,7 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner)
     std::optional<BusyCursor> busy(std::in_place);
     MessageReader reader;
     // F5 in the reader reads the same address again.
-    reader.setReload([&client, address] { return get_content(client, address); }, address);
+    reader.setPageReader([&client, address] { return readMessagePage(client, address); });
     const QString failure = reader.load(number);
     busy.reset();
     if (!failure.isEmpty()) {
@@ -29,6 +58,7 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner)
     }
     // Shown before its loop runs, the dialog is not modal: the main window
     // stays usable and further readers can open beside this one.
+    placeBesideLastReader(&reader);
     reader.show();
     reader.exec();
 }

@@ -2,10 +2,12 @@
 
 #include "collect/numberrecord.h"
 #include "widgets/celltextdelegate.h"
+#include "widgets/textcolumns.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -21,6 +23,8 @@ const int MinRowsInView = 64;
 // Rows beyond each edge of the view that keep their button, so that a short
 // scroll finds them ready.
 const int Margin = 32;
+// Rows the smallest table still shows.
+const int MinRowsShown = 5;
 // glibc keeps the memory of many small freed blocks for reuse; after this
 // many rows it is worth handing back.
 const int TrimAfterRows = 1000;
@@ -112,6 +116,22 @@ QString NumberTable::rowNumber(int row) const
 {
     const QTableWidgetItem *cell = item(row, NumberColumn);
     return cell ? cell->text() : QString();
+}
+
+QSize NumberTable::minimumSizeHint() const
+{
+    int column = qMax(cellWidthFor(*this, widestDigits(WidestNumberPattern, fontMetrics())),
+                      widestHeaderSection(*this));
+    if (m_buttonColumn >= 0) {
+        const QPushButton sample(m_buttonText);
+        column = qMax(column, sample.sizeHint().width() + 1);
+    }
+    const int frame = 2 * frameWidth();
+    // The scroll bar comes with the rows; its width is kept for it.
+    const int width = columnCount() * column + verticalScrollBar()->sizeHint().width() + frame;
+    const int height = horizontalHeader()->sizeHint().height()
+        + MinRowsShown * verticalHeader()->defaultSectionSize() + frame;
+    return {width, height};
 }
 
 void NumberTable::rowsInserted(const QModelIndex &, int start, int)
@@ -218,6 +238,10 @@ void NumberTable::makeButton(int row)
         emit rowButtonClicked(cell.row());
     });
     setIndexWidget(cell, button);
+    // The view shows the button at once, but while a layout of new rows is
+    // pending it leaves it where it was made, at the table's top-left corner.
+    // Hidden until then: the layout shows it again, in its cell.
+    button->hide();
     m_buttonCells.append(cell);
 }
 
@@ -226,7 +250,11 @@ void NumberTable::keyPressEvent(QKeyEvent *event)
     if (state() != EditingState) {
         const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            emit readKeyPressed();
+            // One read a press: a held key would open read after read, and
+            // box after box when they fail. Delete may repeat.
+            if (!event->isAutoRepeat()) {
+                emit readKeyPressed();
+            }
             event->accept();
             return;
         }

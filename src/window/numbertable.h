@@ -46,11 +46,17 @@ public:
     // The text that the number cell of a row holds now, edits included.
     QString rowNumber(int row) const;
 
+    // Wide enough that the columns, which share the width, show the widest
+    // number, every header and a row's button whole; high enough for a few
+    // rows.
+    QSize minimumSizeHint() const override;
+
 signals:
     // The button of this row was pressed; the row is selected by then.
     void rowButtonClicked(int row);
     // Keys beside the mouse, outside of editing a cell: Enter or Return reads
-    // the selected row, Ctrl+C copies its number. Delete removes it here.
+    // the selected row (once a press, not again while held), Ctrl+C copies
+    // its number. Delete removes it here.
     void readKeyPressed();
     void copyKeyPressed();
 

@@ -10,7 +10,20 @@ RunProgressBar::RunProgressBar(QGridLayout *grid, int row, int column, QWidget *
 {
     setTextVisible(false);
     setMaximumHeight(8);
+    // Not Expanding, as a bar is by default: an expanding cell would take the
+    // row's spare width from the controls beside it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setVisible(false);
+}
+
+QSize RunProgressBar::sizeHint() const
+{
+    return {0, QProgressBar::sizeHint().height()};
+}
+
+QSize RunProgressBar::minimumSizeHint() const
+{
+    return {0, QProgressBar::minimumSizeHint().height()};
 }
 
 void RunProgressBar::begin(int pages)

@@ -7,7 +7,8 @@ class QGridLayout;
 
 // A slim bar that counts the pages of a background run in one cell of a grid.
 // It joins the grid only for the length of a run, so that the idle window is
-// laid out as if it did not exist.
+// laid out as if it did not exist, and then asks for no width of its own: it
+// takes the width its column has anyway, and the other controls keep theirs.
 class RunProgressBar : public QProgressBar
 {
     Q_OBJECT
@@ -17,6 +18,9 @@ public:
 
     void begin(int pages);
     void end();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     QGridLayout *m_grid;

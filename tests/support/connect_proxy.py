@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A small HTTP CONNECT proxy on 127.0.0.1 for the tests. Standard library only.
 
-Three listeners, each logging the CONNECT targets it is asked for to
+Four listeners, each logging the CONNECT targets it is asked for to
 DIR/connects.log, one line each: "<listener> <host:port>".
 
 - tunnel: answers 200 and passes bytes both ways, to 127.0.0.1 only (a
@@ -9,9 +9,13 @@ DIR/connects.log, one line each: "<listener> <host:port>".
 - mitm: answers 200, then ends TLS itself with --mitm-cert/--mitm-key, as a
   proxy that reads the traffic would; nothing goes further.
 - refuse: answers 403 and closes.
+- silent: answers 200, then says nothing more, as a tunnel whose far end
+  takes the connection and never answers the TLS handshake; it holds the
+  connection until the client closes it (at most 120 s).
 
 When every listener is up, DIR/ready.json holds
-{"tunnel_port", "mitm_port", "refuse_port", "pid"}. Stop it with SIGTERM.
+{"tunnel_port", "mitm_port", "refuse_port", "silent_port", "pid"}. Stop it
+with SIGTERM.
 """
 import argparse, json, os, select, signal, socket, socketserver, ssl, sys, threading
 
@@ -37,6 +41,10 @@ class Handler(socketserver.StreamRequestHandler):
         mode = self.server.mode
         if mode == "refuse":
             return self.answer(403, "Forbidden")
+        if mode == "silent":
+            self.wfile.write(b"HTTP/1.1 200 Connection established\r\n\r\n")
+            self.wfile.flush()
+            return self.swallow()
         host, _, port = target.rpartition(":")
         if mode == "tunnel":
             if host not in LOOPBACK_NAMES or not port.isdigit():
@@ -62,6 +70,14 @@ class Handler(socketserver.StreamRequestHandler):
             self.wfile.write(("HTTP/1.1 %d %s\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
                               % (status, reason)).encode())
             self.wfile.flush()
+        except OSError:
+            pass
+
+    def swallow(self):
+        self.request.settimeout(120)
+        try:
+            while self.request.recv(65536):
+                pass
         except OSError:
             pass
 
@@ -127,7 +143,7 @@ def main():
     mitm.load_cert_chain(args.mitm_cert, args.mitm_key)
     lock = threading.Lock()
     servers = {mode: Listener(mode, state, lock, mitm if mode == "mitm" else None)
-               for mode in ("tunnel", "mitm", "refuse")}
+               for mode in ("tunnel", "mitm", "refuse", "silent")}
     for srv in servers.values():
         threading.Thread(target=srv.serve_forever, daemon=True).start()
     info = {mode + "_port": srv.server_address[1] for mode, srv in servers.items()}

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char *const ModeNames[] = {"tunnel", "mitm", "refuse"};
+const char *const ModeNames[] = {"tunnel", "mitm", "refuse", "silent"};
 
 } // namespace
 
@@ -32,7 +32,7 @@ LocalProxy::LocalProxy(const LocalSite &site)
         return;
     }
     m_ready = true;
-    for (int mode = Tunnel; mode <= Refusing; ++mode) {
+    for (int mode = Tunnel; mode <= SilentTunnel; ++mode) {
         m_ports[mode] = info.value(QLatin1String(ModeNames[mode]) + "_port").toInt();
         m_ready = m_ready && m_ports[mode] > 0;
     }

@@ -9,9 +9,11 @@
 class LocalSite;
 
 // A CONNECT proxy on loopback for one test program (support/connect_proxy.py),
-// with three listeners: one that tunnels to 127.0.0.1, a man in the middle that
-// ends TLS itself with the site's untrusted certificate, and one that answers
-// CONNECT with 403. Each logs the targets it is asked for.
+// with four listeners: one that tunnels to 127.0.0.1, a man in the middle that
+// ends TLS itself with the site's untrusted certificate, one that answers
+// CONNECT with 403, and one that answers CONNECT with 200 and then never says
+// a word, as a tunnel to a site that hangs in its TLS handshake. Each logs the
+// targets it is asked for.
 class LocalProxy
 {
 public:
@@ -20,6 +22,7 @@ public:
         Tunnel,
         ManInTheMiddle,
         Refusing,
+        SilentTunnel,
     };
 
     // The man in the middle presents the site's other (untrusted) certificate.
@@ -46,7 +49,7 @@ private:
     QProcess m_process;
     bool m_ready = false;
     QString m_error;
-    int m_ports[3] = {0, 0, 0};
+    int m_ports[4] = {0, 0, 0, 0};
     qint64 m_logOffset = 0;
 };
 

@@ -38,9 +38,15 @@ void ModalCloser::closeBoxes()
         if (!box || !box->isVisible()) {
             continue;
         }
+        QStringList buttonTexts;
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (const QAbstractButton *button : buttons) {
+            buttonTexts.append(button->text());
+        }
         m_boxes.append({box->windowTitle(), box->text(), box->parentWidget(),
-                        box->icon() == QMessageBox::Information, int(box->buttons().size()),
-                        box->informativeText(), QApplication::overrideCursor() != nullptr});
+                        box->icon() == QMessageBox::Information, int(buttons.size()),
+                        int(box->standardButtons()), buttonTexts, box->informativeText(),
+                        QApplication::overrideCursor() != nullptr});
         box->accept();
     }
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QWidget;
@@ -22,6 +23,8 @@ public:
         QWidget *parent = nullptr;
         bool information = false;
         int buttons = 0;
+        int standardButtons = 0;     // QMessageBox::StandardButtons, by their roles
+        QStringList buttonTexts;     // as the toolkit words them
         QString informativeText;     // the lines below the text; empty when none
         bool overrideCursor = false; // an application cursor was set while it showed
     };

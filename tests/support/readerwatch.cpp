@@ -40,6 +40,9 @@ void ReaderWatch::scan()
         auto *reader = qobject_cast<MessageReader *>(window);
         if (reader && reader->isVisible() && !m_seen.contains(reader)) {
             m_seen.insert(reader);
+            ++m_count;
+            // A later reader may be made where a released one was.
+            connect(reader, &QObject::destroyed, this, [this, reader] { m_seen.remove(reader); });
             m_onShown(reader);
         }
     }

@@ -20,7 +20,8 @@ public:
     explicit ReaderWatch(std::function<void(MessageReader *)> onShown, int limitMs = 15000);
     ~ReaderWatch() override;
 
-    int seen() const { return m_seen.size(); }
+    // Readers handed to the callback so far.
+    int seen() const { return m_count; }
 
 private:
     void scan();
@@ -28,7 +29,8 @@ private:
     std::function<void(MessageReader *)> m_onShown;
     QTimer m_timer;
     QTimer m_limit;
-    QSet<MessageReader *> m_seen;
+    QSet<MessageReader *> m_seen; // shown and not yet released
+    int m_count = 0;
 };
 
 #endif // TAVRIMO_READERWATCH_H

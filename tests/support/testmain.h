@@ -2,6 +2,7 @@
 #define TAVRIMO_TESTMAIN_H
 
 #include "app/libraryscope.h"
+#include "app/toolkittranslation.h"
 
 #include <QtTest>
 
@@ -32,7 +33,8 @@ using TestApplication = QCoreApplication;
 #define TAVRIMO_TEST_INIT_RESOURCES()
 #endif
 
-// Like QTEST_MAIN, with the program's pictures and libraries set up first.
+// Like QTEST_MAIN, with the program's pictures and libraries set up first and
+// the toolkit's translation that the program loads: tests see what users see.
 #define TAVRIMO_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
@@ -40,6 +42,7 @@ using TestApplication = QCoreApplication;
         clearProxyEnvironment();                                                                   \
         const LibraryScope libraries;                                                              \
         TestApplication app(argc, argv);                                                           \
+        installToolkitTranslation(app);                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
