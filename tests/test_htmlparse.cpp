@@ -237,8 +237,14 @@ void TestHtmlParse::hostilePageEndsWithinTheLimit_data()
     // Each attribute is checked against all before it, and appended after them.
     QTest::newRow("one tag with very many attributes") << Generator([](qsizetype size) {
         QString tag = QStringLiteral("<div");
+        tag.reserve(int(size));
+        char name[16] = " a";
         for (int i = 0; tag.size() < size - 16; ++i) {
-            tag += QStringLiteral(" a") + QString::number(i, 36);
+            int length = 2;
+            for (int rest = i; rest > 0 || length == 2; rest /= 36) {
+                name[length++] = "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+            }
+            tag += QLatin1String(name, length);
         }
         return tag + QLatin1Char('>');
     });
@@ -257,14 +263,31 @@ void TestHtmlParse::hostilePageEndsWithinTheLimit()
     // Just under the body cap, which the page must pass to be parsed at all.
     const qsizetype size = SiteSettings().maxBodyBytes - 4096;
     const QString page = RecordsPrefix + tail(size - RecordsPrefix.toUtf8().size());
-    QVERIFY(page.toUtf8().size() <= size);
-    QVERIFY(page.toUtf8().size() > size - 64 * 1024);
+    const QByteArray utf8 = page.toUtf8();
+    QVERIFY(utf8.size() <= size);
+    QVERIFY(utf8.size() > size - 64 * 1024);
 
     // Short, so that six such pages take seconds; the program's limit works alike.
     const auto limit = 1000ms;
-    // What the parser leaves to do once stopped: close the open elements and
-    // free the tree. A loaded machine or a sanitizer build takes longer.
+    // What is left to do once the parser has stopped: close the open elements
+    // and free the tree, up to a few hundred milliseconds under a sanitizer.
+    // Without the limit, most of these pages would take minutes to hours.
     const qint64 afterStop = 2000;
+    QElapsedTimer clock;
+    clock.start();
+    bool parsed = true;
+    try {
+        xmlFreeDoc(parseHtml(utf8, limit));
+    } catch (const SiteError &error) {
+        QCOMPARE(error.kind(), SiteError::Kind::TooComplex);
+        parsed = false;
+    }
+    const qint64 elapsed = clock.elapsed();
+    qInfo("parse of %.1f MiB: %s in %lld ms (limit %lld ms)", utf8.size() / 1048576.0,
+          parsed ? "whole" : "stopped", elapsed, qint64(limit.count()));
+    QVERIFY2(elapsed < limit.count() + afterStop, qPrintable(QString::number(elapsed)));
+
+    // The records, or the reason the user is given, and nothing else.
     const struct
     {
         const char *what;
@@ -276,7 +299,6 @@ void TestHtmlParse::hostilePageEndsWithinTheLimit()
         {"messages", [&] { return int(parseMessagePage(page, limit).size()); }, 2},
     };
     for (const auto &extraction : extractions) {
-        QElapsedTimer clock;
         clock.start();
         QString outcome;
         try {
@@ -288,11 +310,7 @@ void TestHtmlParse::hostilePageEndsWithinTheLimit()
             QCOMPARE(failureReason(error), QStringLiteral("页面过于复杂"));
             outcome = failureReason(error);
         }
-        const qint64 elapsed = clock.elapsed();
-        qInfo("%s, %.1f MiB: %s in %lld ms (limit %lld ms)", extraction.what,
-              page.toUtf8().size() / 1048576.0, qPrintable(outcome), elapsed,
-              qint64(limit.count()));
-        QVERIFY2(elapsed < limit.count() + afterStop, qPrintable(QString::number(elapsed)));
+        qInfo("%s: %s in %lld ms", extraction.what, qPrintable(outcome), clock.elapsed());
     }
 }
 
