@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
-// libxml2 2.9's HTML parser has no deadline of its own, and the costly shapes
-// of markup give it no single place to check one:
+// libxml2 2.9's HTML parser has no deadline of its own, and the shapes of
+// markup that cost it the most leave no single place to look at the clock:
 // - an end tag that matches no open element costs a walk over all of them,
 //   and a misplaced <body> another; each is then reported as an error, so the
 //   error handler looks at the clock between two such tags;
@@ -87,6 +87,7 @@ private:
     startElementSAXFunc m_startElement = nullptr;
     xmlParserInputBufferPtr m_detached = nullptr;
     bool m_stopped = false;
+    bool m_halted = false;
 };
 
 TimedParse::TimedParse(const QByteArray &utf8, std::chrono::milliseconds limit)
@@ -149,7 +150,7 @@ int TimedParse::close(void *)
 void TimedParse::onError(void *context, xmlErrorPtr error)
 {
     auto *parse = static_cast<TimedParse *>(context);
-    if (error && error->ctxt == parse->m_ctxt && parse->pastDeadline()) {
+    if (error && error->ctxt == parse->m_ctxt && !parse->m_halted && parse->pastDeadline()) {
         parse->halt();
     }
 }
@@ -175,17 +176,16 @@ void TimedParse::startElement(void *context, const xmlChar *name, const xmlChar 
 void TimedParse::halt()
 {
     m_stopped = true;
-    if (m_ctxt->instate == XML_PARSER_EOF && m_ctxt->disableSAX) {
+    if (m_halted) {
         return;
     }
+    m_halted = true;
     m_ctxt->instate = XML_PARSER_EOF;
     m_ctxt->disableSAX = 1;
     m_ctxt->errNo = XML_ERR_USER_STOP;
     if (xmlParserInputPtr input = m_ctxt->input) {
-        if (!m_detached) {
-            m_detached = input->buf;
-            input->buf = nullptr;
-        }
+        m_detached = input->buf;
+        input->buf = nullptr;
         input->base = input->cur = input->end = Zeros;
         input->length = 0;
     }
