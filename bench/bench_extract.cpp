@@ -1,6 +1,8 @@
 // Listing extraction: parseListingPage on a page of 40 cards and one of 2,000,
-// beside bare libxml2 reading the same bytes into a tree and freeing it.
+// beside bare libxml2 reading the same bytes into a tree and freeing it; and
+// what the parse's time limit costs on its own: parseHtml beside that floor.
 #include "app/htmldocument.h"
+#include "app/htmlparse.h"
 #include "app/siteclient.h"
 #include "app/startup.h"
 #include "benchoptions.h"
@@ -62,15 +64,23 @@ int main(int argc, char *argv[])
         const auto program = [&text, &kept] {
             kept += parseListingPage(text, CountryAttribute::Alt).size();
         };
+        // The same bytes, read in pieces against the clock.
+        const auto timed = [&bytes] { xmlFreeDoc(parseHtml(bytes, DefaultParseLimit)); };
 
         const int passes = qMax(3, int(BlockMs / qMax(timePerPass(bare, 3), 0.001)));
         timePerPass(program, passes); // not counted: warms caches and the allocator
+        timePerPass(timed, passes);
         QVector<double> programMs;
         QVector<double> floorMs;
+        QVector<double> timedMs;
+        QVector<double> timedFloorMs;
         for (int i = 0; i < options.repeats; ++i) {
             takeTurns(
                 i, [&] { programMs.append(timePerPass(program, passes)); },
                 [&] { floorMs.append(timePerPass(bare, passes)); });
+            takeTurns(
+                i, [&] { timedMs.append(timePerPass(timed, passes)); },
+                [&] { timedFloorMs.append(timePerPass(bare, passes)); });
         }
         std::fprintf(stderr, "%s: %d cards, %lld bytes, %d passes a block: %.3f ms vs %.3f ms\n",
                      qPrintable(QFileInfo(path).fileName()), cards, qint64(bytes.size()), passes,
@@ -83,6 +93,9 @@ int main(int argc, char *argv[])
         // not fit the cache, and XPath's walks over it wait on memory.
         results.throughput(QStringLiteral("extraction: %1-card page").arg(cards), median(programMs),
                            median(floorMs), bytes.size(), cards <= 40 ? 0.70 : 0);
+        // No goal of its own: its cost counts in the extraction's above.
+        results.throughput(QStringLiteral("parse with the time limit: %1-card page").arg(cards),
+                           median(timedMs), median(timedFloorMs), bytes.size(), 0);
     }
     return 0;
 }

@@ -6,20 +6,28 @@
 
 #include <libxml/parser.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
 
-// The records, or nothing with `failed` set when the text holds no document.
-template <typename Extract>
-QList<NumberRecord> run(Extract extract, bool &failed)
+enum class Outcome
 {
-    failed = false;
+    Records,
+    NoDocument,
+    TooComplex, // not parsed within the limit
+};
+
+// What an extraction came to, with its records.
+template <typename Extract>
+Outcome run(Extract extract, QList<NumberRecord> &records)
+{
     try {
-        return extract();
-    } catch (const SiteError &) {
-        failed = true;
-        return {};
+        records = extract();
+        return Outcome::Records;
+    } catch (const SiteError &error) {
+        return error.kind() == SiteError::Kind::TooComplex ? Outcome::TooComplex
+                                                           : Outcome::NoDocument;
     }
 }
 
@@ -33,21 +41,33 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    using namespace std::chrono;
     const PageInput input = decodePageInput(data, size);
     // Title for quick collection, Alt for background collection.
     const CountryAttribute attribute = input.flag ? CountryAttribute::Title : CountryAttribute::Alt;
-    bool failed = false;
-    bool referenceFailed = false;
-    const QList<NumberRecord> records =
-        run([&] { return parseListingPage(input.text, attribute); }, failed);
-    const QList<NumberRecord> reference =
-        run([&] { return listingByXPath(input.text, attribute); }, referenceFailed);
+    const auto start = steady_clock::now();
+    QList<NumberRecord> records;
+    // The program's own limit: run-fuzz.sh's time limit for one input lies
+    // just above it, so an input that escapes it is a finding.
+    const Outcome outcome = run([&] { return parseListingPage(input.text, attribute); }, records);
+    if (outcome == Outcome::TooComplex) {
+        return 0;
+    }
     for (const NumberRecord &record : records) {
         // What addItem does with a record besides showing it: trace its text.
         (void)record.toString();
     }
+    // The reference parses the page again in what is left of the limit; where
+    // that is not enough, there is nothing to compare.
+    const auto left = DefaultParseLimit - duration_cast<milliseconds>(steady_clock::now() - start);
+    QList<NumberRecord> reference;
+    const Outcome referenceOutcome =
+        run([&] { return listingByXPath(input.text, attribute, left); }, reference);
+    if (referenceOutcome == Outcome::TooComplex) {
+        return 0;
+    }
     // The records must be what the XPath expressions select, whatever the markup.
-    if (failed != referenceFailed || records != reference) {
+    if (outcome != referenceOutcome || records != reference) {
         std::fprintf(stderr,
                      "listing extraction differs from its XPath reference: %d records, "
                      "%d expected\n",

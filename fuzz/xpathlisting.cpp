@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-QList<NumberRecord> listingByXPath(const QString &pageText, CountryAttribute countryAttribute)
+QList<NumberRecord> listingByXPath(const QString &pageText, CountryAttribute countryAttribute,
+                                   std::chrono::milliseconds parseLimit)
 {
-    const HtmlDocument document(pageText);
+    const HtmlDocument document(pageText, parseLimit);
     const QStringList statuses =
         document.strings("//div[@class=\"layui-card-header\"]/span/text()");
     const QStringList numbers =

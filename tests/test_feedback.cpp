@@ -50,6 +50,7 @@ enum class Failure
     TooSlow, // answers after the whole transfer's limit
     Oversized,
     NoDocument,
+    TooComplex, // a page the parser does not finish within its limit
 };
 
 Q_DECLARE_METATYPE(Action)
@@ -86,6 +87,14 @@ QJsonObject redirectToHttp()
 QJsonObject noDocument()
 {
     return LocalSite::page(QStringLiteral(" \n "));
+}
+
+// Seconds of parsing without a limit: each stray end tag walks past 40,000
+// open elements.
+QJsonObject tooComplex()
+{
+    return LocalSite::page(Pages::document(QStringLiteral("<span>").repeated(40000)
+                                           + QStringLiteral("</div>").repeated(40000)));
 }
 
 } // namespace
@@ -206,6 +215,7 @@ void TestFeedback::wordsEveryKind_data()
     QTest::newRow("too many redirects") << K::TooManyRedirects << text << "重定向次数过多";
     QTest::newRow("too large") << K::TooLarge << text << "页面过大";
     QTest::newRow("no document") << K::NoDocument << text << "页面没有内容";
+    QTest::newRow("too complex") << K::TooComplex << text << "页面过于复杂";
     QTest::newRow("proxy failed") << K::ProxyFailed << text << "代理连接失败";
     QTest::newRow("interrupted") << K::Interrupted << text << "操作已中断";
     QTest::newRow("other") << K::Other << "Recv failure: Connection reset by peer"
@@ -460,6 +470,7 @@ void TestFeedback::boxNamesTheReason_data()
         {"slower than the total limit", Failure::TooSlow, "下载超时"},
         {"oversized body", Failure::Oversized, "页面过大"},
         {"no document", Failure::NoDocument, "页面没有内容"},
+        {"too complex to parse in time", Failure::TooComplex, "页面过于复杂"},
     };
     for (const auto &item : failures) {
         const QString reason = QString::fromUtf8(item.reason);
@@ -517,6 +528,10 @@ void TestFeedback::boxNamesTheReason()
         break;
     case Failure::NoDocument:
         route = noDocument();
+        break;
+    case Failure::TooComplex:
+        route = tooComplex();
+        settings.parseLimitMs = 300;
         break;
     }
     if (!route.isEmpty()) {

@@ -23,6 +23,8 @@ QString failureReason(SiteError::Kind kind, const QString &technicalText)
         return QStringLiteral("页面过大");
     case SiteError::Kind::NoDocument:
         return QStringLiteral("页面没有内容");
+    case SiteError::Kind::TooComplex:
+        return QStringLiteral("页面过于复杂");
     case SiteError::Kind::ProxyFailed:
         return QStringLiteral("代理连接失败");
     case SiteError::Kind::Interrupted:

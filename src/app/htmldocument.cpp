@@ -36,16 +36,13 @@ xmlXPathCompExpr *compiled(const char *xpath)
 
 // XML_PARSE_HUGE lifts the nesting limit of 256 elements, past which the parser
 // silently drops the rest of the page: every card that leaves a div open nests
-// the next one deeper. The body cap of the site client still bounds the input.
+// the next one deeper. The parse limit bounds the time that costs.
 const int HtmlDocument::ParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR
     | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
 
-HtmlDocument::HtmlDocument(const QString &text)
+HtmlDocument::HtmlDocument(const QString &text, std::chrono::milliseconds parseLimit)
+    : m_doc(parseHtml(text.toUtf8(), parseLimit))
 {
-    const QByteArray utf8 = text.toUtf8();
-    if (!utf8.isEmpty()) {
-        m_doc = htmlReadMemory(utf8.constData(), utf8.size(), nullptr, "UTF-8", ParseOptions);
-    }
     if (!m_doc || !xmlDocGetRootElement(m_doc)) {
         if (m_doc) {
             xmlFreeDoc(m_doc);

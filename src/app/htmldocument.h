@@ -1,8 +1,12 @@
 #ifndef TAVRIMO_HTMLDOCUMENT_H
 #define TAVRIMO_HTMLDOCUMENT_H
 
+#include "htmlparse.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
 
 typedef struct _xmlDoc xmlDoc;
 typedef struct _xmlXPathContext xmlXPathContext;
@@ -12,8 +16,10 @@ class HtmlDocument
 {
 public:
     // The text is already decoded; a charset named inside the page is ignored.
-    // Throws SiteError when the parser finds no element at all.
-    explicit HtmlDocument(const QString &text);
+    // Throws SiteError when the parser finds no element at all, or when it
+    // has not finished the page within `parseLimit` (see parseHtml()).
+    explicit HtmlDocument(const QString &text,
+                          std::chrono::milliseconds parseLimit = DefaultParseLimit);
     // The options every page is parsed with (htmlReadMemory's), for anything
     // that must parse as the program does.
     static const int ParseOptions;

@@ -23,6 +23,7 @@ public:
         TooManyRedirects,
         TooLarge,    // a body over the size limit
         NoDocument,  // text in which the parser finds no element
+        TooComplex,  // a page the parser could not finish within its time limit
         ProxyFailed, // the proxy refused, failed or could not be reached
         Interrupted, // the thread was asked to stop
         Other,

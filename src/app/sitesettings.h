@@ -1,6 +1,8 @@
 #ifndef TAVRIMO_SITESETTINGS_H
 #define TAVRIMO_SITESETTINGS_H
 
+#include "htmlparse.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,6 +17,8 @@ struct SiteSettings
     int totalTimeoutMs = 30000;
     qint64 maxBodyBytes = qint64(32) * 1024 * 1024;
     long maxRedirects = 5;
+    // Parse time one page may take; a page not parsed by then fails.
+    int parseLimitMs = int(DefaultParseLimit.count());
 };
 
 #endif // TAVRIMO_SITESETTINGS_H

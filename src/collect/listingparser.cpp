@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-QList<NumberRecord> parseListingPage(const QString &pageText, CountryAttribute countryAttribute)
+QList<NumberRecord> parseListingPage(const QString &pageText, CountryAttribute countryAttribute,
+                                     std::chrono::milliseconds parseLimit)
 {
-    HtmlDocument document(pageText);
+    HtmlDocument document(pageText, parseLimit);
     // The page is walked once for its divs and once for its images; the class
     // tests then look only at those divs. Selects what "//div[@class=...]/..."
     // does, since no predicate asks for a position.

@@ -31,9 +31,12 @@ void thread_html::run()
         url = qurl.take();
         // One bad page, whatever went wrong with it, does not cost the user the
         // others.
+        const std::chrono::milliseconds parseLimit(m_site.parseLimitMs);
         const auto page = readPage(
             client, url,
-            [](const QString &text) { return parseListingPage(text, CountryAttribute::Alt); },
+            [parseLimit](const QString &text) {
+                return parseListingPage(text, CountryAttribute::Alt, parseLimit);
+            },
             QStringLiteral("页面获取失败"));
         if (!page.ok()) {
             emit pageDone(page.failure);

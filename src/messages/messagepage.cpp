@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-QList<MessageEntry> parseMessagePage(const QString &pageText)
+QList<MessageEntry> parseMessagePage(const QString &pageText, std::chrono::milliseconds parseLimit)
 {
-    const HtmlDocument document(pageText);
+    const HtmlDocument document(pageText, parseLimit);
     const QStringList contents =
         document.strings("//table[@class=\"layui-table\"]/tbody/tr/td[2]/text()");
     const QStringList times =
@@ -24,10 +24,15 @@ QList<MessageEntry> parseMessagePage(const QString &pageText)
 
 QList<MessageEntry> get_content(SiteClient &client, const QString &address)
 {
-    return parseMessagePage(client.fetchPage(address));
+    return parseMessagePage(client.fetchPage(address),
+                            std::chrono::milliseconds(client.settings().parseLimitMs));
 }
 
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address)
 {
-    return readPage(client, address, parseMessagePage, QStringLiteral("阅读短信失败"));
+    const std::chrono::milliseconds parseLimit(client.settings().parseLimitMs);
+    return readPage(
+        client, address,
+        [parseLimit](const QString &text) { return parseMessagePage(text, parseLimit); },
+        QStringLiteral("阅读短信失败"));
 }

@@ -1,19 +1,24 @@
 #ifndef TAVRIMO_MESSAGEPAGE_H
 #define TAVRIMO_MESSAGEPAGE_H
 
+#include "app/htmlparse.h"
 #include "app/pageread.h"
 #include "messageentry.h"
 
 #include <QList>
 
+#include <chrono>
+
 class SiteClient;
 
 // The messages on a message page's text: contents and times paired by
 // position, cut to the shorter list. Throws SiteError when the text holds no
-// element at all.
-QList<MessageEntry> parseMessagePage(const QString &pageText);
+// element at all or takes the parser longer than `parseLimit`.
+QList<MessageEntry> parseMessagePage(const QString &pageText,
+                                     std::chrono::milliseconds parseLimit = DefaultParseLimit);
 
-// Fetches a number's message page and reads its messages. Throws SiteError.
+// Fetches a number's message page and reads its messages, within the
+// client's parse limit. Throws SiteError.
 QList<MessageEntry> get_content(SiteClient &client, const QString &address);
 
 // The same as a page read: the messages and the status they came with, or
