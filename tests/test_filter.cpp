@@ -312,6 +312,9 @@ void TestFilter::openingAndClosing()
     }
     QVERIFY(bar());
     QVERIFY(bar()->isVisible());
+    // The window is active again once the menu has gone.
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     QTRY_COMPARE(QApplication::focusWidget(), numberField());
     QCOMPARE(numberField()->placeholderText(), QStringLiteral("号码包含…"));
     QCOMPARE(entries(countryBox()),

@@ -55,7 +55,6 @@ public:
     // empty filter shows them all. A hidden row is no longer selected or
     // current.
     void setRowFilter(const NumberFilter &filter);
-    const NumberFilter &rowFilter() const { return m_filter; }
     // Rows that the filter lets through.
     int shownRowCount() const;
     // Every row's status, or country, top to bottom, as the cells hold them.
