@@ -2,14 +2,16 @@
 // keystroke in its text field and each choice in its two lists, from the key
 // to the event loop idle again (the table repainted), and the longest GUI
 // stall of a 20-page run of 500 cards a page with the bar open and a filter
-// that hides most rows. Beside them, for the record: the same rows hidden
-// one by one on a plain QTableWidget, as the typed text hides them.
+// that hides most rows. Beside them, for the record: the same run on a window
+// whose bar is closed, taking turns with it, and the rows that the typed text
+// hides, hidden one by one on a plain QTableWidget.
 #include "app/startup.h"
 #include "app/urlqueue.h"
 #include "baretable.h"
 #include "benchoptions.h"
 #include "collectionrun.h"
 #include "resulttable.h"
+#include "taketurns.h"
 #include "window/numberfilter.h"
 #include "window/numbertable.h"
 #include "window/numberwindow.h"
@@ -160,42 +162,55 @@ int main(int argc, char *argv[])
     const SiteSettings site = options.siteSettings();
     const QVector<NumberRecord> records = variedRecords(Rows);
 
-    CollectionRun collection(site, Pages);
-    if (!collection.open()) {
-        std::fputs("the main window was not exposed\n", stderr);
+    CollectionRun filtered(site, Pages);
+    CollectionRun unfiltered(site, Pages);
+    if (!filtered.open() || !unfiltered.open()) {
+        std::fputs("a main window was not exposed\n", stderr);
         return 1;
     }
-    collection.window().openFilter();
-    QTest::keyClicks(collection.window().findChild<QLineEdit *>(QStringLiteral("filterNumber")),
+    filtered.window().openFilter();
+    QTest::keyClicks(filtered.window().findChild<QLineEdit *>(QStringLiteral("filterNumber")),
                      RunFilter);
+    const auto failed = [](const CollectionRun::Result &run) {
+        return run.ms < 0 || run.rows != Rows || run.boxText != QStringLiteral("所有数据采集完毕!");
+    };
 
     // Not counted: loads fonts and styles, warms the site and the allocator.
     filterStalls(site, records);
-    collection.run(RunLimitMs);
+    filtered.run(RunLimitMs);
+    unfiltered.run(RunLimitMs);
 
-    QVector<double> keyMs, choiceMs, runLagMs, plainMs;
+    QVector<double> keyMs, choiceMs, runLagMs, closedLagMs, plainMs;
     for (int i = 0; i < options.repeats; ++i) {
         const Stalls stalls = filterStalls(site, records);
-        const CollectionRun::Result run = collection.run(RunLimitMs);
+        CollectionRun::Result run;
+        CollectionRun::Result closed;
+        takeTurns(
+            i, [&] { run = filtered.run(RunLimitMs); },
+            [&] { closed = unfiltered.run(RunLimitMs); });
         const double plain = rowByRow(records);
-        const int shown = qobject_cast<NumberTable *>(collection.table())->shownRowCount();
+        const int shown = qobject_cast<NumberTable *>(filtered.table())->shownRowCount();
         std::fprintf(stderr,
                      "filter %d: longest keystroke %.1f ms, longest choice %.1f ms; run with "
-                     "the bar open %.0f ms (%d of %d rows shown), longest stall %.1f ms; row by "
-                     "row on a plain table %.1f ms\n",
+                     "the bar open %.0f ms (%d of %d rows shown), longest stall %.1f ms; with "
+                     "the bar closed %.0f ms, longest stall %.1f ms; row by row on a plain "
+                     "table %.1f ms\n",
                      i, stalls.keyMs, stalls.choiceMs, run.ms, shown, run.rows, run.worstLagMs,
-                     plain);
-        if (stalls.keyMs < 0 || run.ms < 0 || run.rows != Rows || plain < 0
-            || run.boxText != QStringLiteral("所有数据采集完毕!")) {
-            std::fprintf(stderr, "filter run %d failed: %s\n", i, qPrintable(run.boxText));
+                     closed.ms, closed.worstLagMs, plain);
+        if (stalls.keyMs < 0 || plain < 0 || failed(run) || failed(closed)) {
+            std::fprintf(stderr, "filter round %d failed: %s\n", i, qPrintable(run.boxText));
             return 1;
         }
         keyMs.append(stalls.keyMs);
         choiceMs.append(stalls.choiceMs);
         runLagMs.append(run.worstLagMs);
+        closedLagMs.append(closed.worstLagMs);
         plainMs.append(plain);
     }
-    std::fprintf(stderr, "row by row on a plain table, median: %.1f ms\n", median(plainMs));
+    std::fprintf(stderr,
+                 "medians: longest stall of the run with the bar closed %.1f ms; row by row on a "
+                 "plain table %.1f ms\n",
+                 median(closedLagMs), median(plainMs));
 
     ResultTable results(options.results);
     results.limit(QStringLiteral("filter, 10,000 rows: longest keystroke in the text field"),

@@ -66,6 +66,8 @@ private slots:
     void cleanup();
     void numberDigits_data();
     void numberDigits();
+    void filterMatches_data();
+    void filterMatches();
     void countTexts_data();
     void countTexts();
     void shownRows_data();
@@ -180,6 +182,46 @@ void TestFilter::numberDigits()
     QFETCH(QString, text);
     QFETCH(QString, digits);
     QCOMPARE(::numberDigits(text), digits);
+}
+
+void TestFilter::filterMatches_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("nothing typed") << ""
+                                   << "+86 139" << true;
+    QTest::newRow("separators on both sides") << "+86 139-0"
+                                              << "86-1390 000" << true;
+    QTest::newRow("at the very end") << "0001"
+                                     << "+86 138 0000 0001" << true;
+    QTest::newRow("after a false start") << "1139"
+                                         << "+86 11 1390" << true;
+    QTest::newRow("longer than the number") << "861390000"
+                                            << "86 139" << false;
+    QTest::newRow("in order only") << "931"
+                                   << "+86 139" << false;
+    QTest::newRow("line breaks around it") << "852"
+                                           << "\r\n852 5123\r\n"
+                                           << true;
+    QTest::newRow("other characters count") << "86139"
+                                            << "86.139" << false;
+}
+
+void TestFilter::filterMatches()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, number);
+    QFETCH(bool, matches);
+    NumberFilter filter;
+    filter.digits = ::numberDigits(typed);
+    QCOMPARE(filter.matches(number, QStringLiteral("在线"), QStringLiteral("中国")), matches);
+    // The country and status must match as well, exactly.
+    filter.country = QStringLiteral("中国");
+    QCOMPARE(filter.matches(number, QStringLiteral("在线"), QStringLiteral("中国")), matches);
+    QVERIFY(!filter.matches(number, QStringLiteral("在线"), QStringLiteral(" 中国")));
+    filter.status = QStringLiteral("新号");
+    QVERIFY(!filter.matches(number, QStringLiteral("在线"), QStringLiteral("中国")));
 }
 
 void TestFilter::countTexts_data()

@@ -4,12 +4,48 @@
 
 #include <algorithm>
 
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c.isSpace() || c == QLatin1Char('+') || c == QLatin1Char('-');
+}
+
+// Whether the text, its separators left out, holds the digits (which have
+// none). No copy of the text is made: this runs for every row at each key.
+bool holdsDigits(const QString &text, const QString &digits)
+{
+    for (int start = 0; start < text.size(); ++start) {
+        if (isSeparator(text.at(start))) {
+            continue;
+        }
+        int at = start;
+        int matched = 0;
+        while (matched < digits.size() && at < text.size()) {
+            if (isSeparator(text.at(at))) {
+                ++at;
+            } else if (text.at(at) == digits.at(matched)) {
+                ++at;
+                ++matched;
+            } else {
+                break;
+            }
+        }
+        if (matched == digits.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QString numberDigits(const QString &text)
 {
     QString digits;
     digits.reserve(text.size());
     for (const QChar c : text) {
-        if (!c.isSpace() && c != QLatin1Char('+') && c != QLatin1Char('-')) {
+        if (!isSeparator(c)) {
             digits.append(c);
         }
     }
@@ -30,7 +66,7 @@ bool NumberFilter::matches(const QString &number, const QString &rowStatus,
     if (status && *status != rowStatus) {
         return false;
     }
-    return digits.isEmpty() || numberDigits(number).contains(digits, Qt::CaseInsensitive);
+    return digits.isEmpty() || holdsDigits(number, digits);
 }
 
 bool NumberFilter::operator==(const NumberFilter &other) const

@@ -150,8 +150,13 @@ void NumberTable::setRowFilter(const NumberFilter &filter)
 
 bool NumberTable::rowMatches(int row) const
 {
-    return m_filter.matches(cellText(this, row, NumberColumn), cellText(this, row, StatusColumn),
-                            cellText(this, row, CountryColumn));
+    // Only the cells that the filter looks at are read: it goes over every row.
+    const auto text = [&](bool looked, int column) {
+        return looked ? cellText(this, row, column) : QString();
+    };
+    return m_filter.matches(text(!m_filter.digits.isEmpty(), NumberColumn),
+                            text(m_filter.status.has_value(), StatusColumn),
+                            text(m_filter.country.has_value(), CountryColumn));
 }
 
 int NumberTable::shownRowCount() const

@@ -73,9 +73,10 @@ private:
     QComboBox *combox;
     QLabel *lable_page;
     QLabel *lable;
-    RunProgressBar *progress;    // pages done of the run; in the grid only during a run
-    FilterBar *filter = nullptr; // exists only while open
-    RunController *my_thread;    // background runs and the latest run's worker
+    RunProgressBar *progress; // pages done of the run; in the grid only during a run
+    RunController *my_thread; // background runs and the latest run's worker
+
+    FilterBar *filter = nullptr; // in the grid only while open
 };
 
 #endif // TAVRIMO_NUMBERWINDOW_H
