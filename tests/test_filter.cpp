@@ -75,6 +75,7 @@ private slots:
     void openingAndClosing_data();
     void openingAndClosing();
     void choicesCountRowsAndKeepTheChoice();
+    void choicesWaitWhileTheirListIsOpen();
     void hiddenSelectedRowIsOutOfReach_data();
     void hiddenSelectedRowIsOutOfReach();
     void deletingUnderTheFilterSelectsAShownRow();
@@ -454,6 +455,22 @@ void TestFilter::choicesCountRowsAndKeepTheChoice()
     choose(countryBox(), QStringLiteral("全部国家"));
     QCOMPARE(shownIds(), (QStringList{"1", "2"}));
     QCOMPARE(shownText(), QStringLiteral("显示 2 / 2"));
+}
+
+void TestFilter::choicesWaitWhileTheirListIsOpen()
+{
+    addRows(sampleRows());
+    openBar();
+    const QStringList before = entries(countryBox());
+    countryBox()->showPopup();
+    QTRY_VERIFY(countryBox()->view()->isVisible());
+    // The list does not change under the pointer; the shown count does not wait.
+    addRows({{"8613800000009", "/n", "在线", "国家%2 <b>"}});
+    QTest::qWait(100);
+    QCOMPARE(entries(countryBox()), before);
+    QCOMPARE(shownText(), QStringLiteral("显示 9 / 9"));
+    countryBox()->hidePopup();
+    QTRY_COMPARE(entries(countryBox()), before + QStringList{"国家%2 <b> (1)"});
 }
 
 void TestFilter::hiddenSelectedRowIsOutOfReach_data()

@@ -156,13 +156,13 @@ void FilterBar::recountLater()
 
 void FilterBar::recount()
 {
+    showShownCount();
     if (m_country->view()->isVisible() || m_status->view()->isVisible()) {
         m_recount.start(RecountWhileListOpenMs);
         return;
     }
     fillChoices(m_country, QStringLiteral("全部国家"), countTexts(m_table->countries()));
     fillChoices(m_status, QStringLiteral("全部状态"), countTexts(m_table->statuses()));
-    showShownCount();
 }
 
 void FilterBar::showShownCount()
