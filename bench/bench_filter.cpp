@@ -171,6 +171,13 @@ int main(int argc, char *argv[])
     filtered.window().openFilter();
     QTest::keyClicks(filtered.window().findChild<QLineEdit *>(QStringLiteral("filterNumber")),
                      RunFilter);
+    // As the 10,000-row run is measured: on an empty table, its rows cleared
+    // before, not by startThread within the measurement.
+    const auto runOnEmptyTable = [](CollectionRun &collection) {
+        collection.window().clearTable();
+        QCoreApplication::processEvents();
+        return collection.run(RunLimitMs);
+    };
     const auto failed = [](const CollectionRun::Result &run) {
         return run.ms < 0 || run.rows != Rows || run.boxText != QStringLiteral("所有数据采集完毕!");
     };
@@ -186,8 +193,8 @@ int main(int argc, char *argv[])
         CollectionRun::Result run;
         CollectionRun::Result closed;
         takeTurns(
-            i, [&] { run = filtered.run(RunLimitMs); },
-            [&] { closed = unfiltered.run(RunLimitMs); });
+            i, [&] { run = runOnEmptyTable(filtered); },
+            [&] { closed = runOnEmptyTable(unfiltered); });
         const double plain = rowByRow(records);
         const int shown = qobject_cast<NumberTable *>(filtered.table())->shownRowCount();
         std::fprintf(stderr,
