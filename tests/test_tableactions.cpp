@@ -44,7 +44,7 @@ private slots:
     void cleanup();
     void quickCollection_data();
     void quickCollection();
-    void menuOffersFiveEntriesAtThePointer();
+    void menuOffersItsEntriesAtThePointer();
     void menuEntries_data();
     void menuEntries();
     void copyTakesTheEditedText();
@@ -168,9 +168,11 @@ void TestTableActions::quickCollection()
     }
 }
 
-void TestTableActions::menuOffersFiveEntriesAtThePointer()
+void TestTableActions::menuOffersItsEntriesAtThePointer()
 {
-    const QStringList entries{"获取手机号码", "复制手机号码", "阅读短信", "清空表格", "选择删除"};
+    // The five entries in their order, then a line and the filter.
+    const QStringList entries{
+        "获取手机号码", "复制手机号码", "阅读短信", "清空表格", "选择删除", "", "筛选号码"};
     // Points well inside the screen, where the menu need not be moved to fit.
     const QPoint first = table()->viewport()->mapFromGlobal(QPoint(200, 150));
     QCOMPARE(useMenu(QString(), first), entries);

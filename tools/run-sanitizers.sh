@@ -31,7 +31,7 @@ cmake --build "$TOP/build/asan" -j "$(jobs)"
 (cd "$TOP/build/asan" && ctest --output-on-failure -j 2 -E '^package_') || status=1
 
 echo "== ThreadSanitizer"
-threaded=(test_urlqueue test_pageread test_collection test_outage test_feedback test_proxy)
+threaded=(test_urlqueue test_pageread test_collection test_filter test_outage test_feedback test_proxy)
 configure "$TOP/build/tsan" thread
 cmake --build "$TOP/build/tsan" -j "$(jobs)" --target "${threaded[@]}"
 pattern="^($(IFS='|'; echo "${threaded[*]}"))\$"

@@ -1,6 +1,8 @@
 #include "numbertable.h"
 
 #include "collect/numberrecord.h"
+#include "hiddenrows.h"
+#include "rowbuttons.h"
 #include "widgets/celltextdelegate.h"
 #include "widgets/textcolumns.h"
 
@@ -9,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <utility>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -16,18 +20,30 @@
 namespace {
 
 const int NumberColumn = 1;
+const int StatusColumn = 2;
+const int CountryColumn = 3;
 const int ButtonColumn = 4;
-// Rows that own a button however small the viewport is, as long as the table
-// is not laid out yet: a table of a few dozen rows has all its buttons.
-const int MinRowsInView = 64;
-// Rows beyond each edge of the view that keep their button, so that a short
-// scroll finds them ready.
-const int Margin = 32;
 // Rows the smallest table still shows.
 const int MinRowsShown = 5;
 // glibc keeps the memory of many small freed blocks for reuse; after this
 // many rows it is worth handing back.
 const int TrimAfterRows = 1000;
+
+QString cellText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *cell = table->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+QStringList columnTexts(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    texts.reserve(table->rowCount());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        texts.append(cellText(table, row, column));
+    }
+    return texts;
+}
 
 } // namespace
 
@@ -44,25 +60,23 @@ NumberTable::NumberTable(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setItemDelegate(new CellTextDelegate(CellTextDelegate::Tips::None, this));
-    setRowButtons(ButtonColumn, QStringLiteral("阅读短信"));
+    m_buttons = new RowButtons(this, ButtonColumn, QStringLiteral("阅读短信"));
+    connect(m_buttons, &RowButtons::clicked, this, &NumberTable::rowButtonClicked);
 
     // Rows below the removed ones move up, maybe into view.
     connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
-        noteTopRow();
-        placeRowButtons();
+        m_buttons->noteTopRow();
+        m_buttons->place();
     });
-}
 
-void NumberTable::setRowButtons(int column, const QString &text)
-{
-    m_buttonColumn = column;
-    m_buttonText = text;
-    placeRowButtons();
+    m_appendLater.setSingleShot(true);
+    connect(&m_appendLater, &QTimer::timeout, this, &NumberTable::appendWaiting);
 }
 
 void NumberTable::clearRows()
 {
     const int rows = rowCount();
+    m_waiting.clear();
     // Every row in one removal: row by row, the view would go over all the
     // remaining rows' widgets for each row removed.
     setRowCount(0);
@@ -75,11 +89,22 @@ void NumberTable::clearRows()
 
 void NumberTable::appendRecord(const NumberRecord &record)
 {
+    // The ID is the row's position as it arrives, waiting or not.
+    const int id = rowCount() + m_waiting.size() + 1;
+    if (!m_filter.isEmpty() || !m_waiting.isEmpty()) {
+        m_waiting.append({id, record});
+        m_appendLater.start();
+        return;
+    }
     // The row's read button comes from the table itself, when the row is in view.
     const int row = rowCount();
     insertRow(row);
-    const QString texts[] = {QString::number(row + 1), record.number, record.status,
-                             record.country};
+    fillRow(row, id, record);
+}
+
+void NumberTable::fillRow(int row, int id, const NumberRecord &record)
+{
+    const QString texts[] = {QString::number(id), record.number, record.status, record.country};
     for (int column = 0; column < 4; ++column) {
         auto *item = new QTableWidgetItem(texts[column]);
         item->setTextAlignment(Qt::AlignCenter);
@@ -87,10 +112,78 @@ void NumberTable::appendRecord(const NumberRecord &record)
     }
 }
 
+void NumberTable::appendWaiting()
+{
+    if (m_waiting.isEmpty()) {
+        return;
+    }
+    const QVector<WaitingRow> waiting = std::exchange(m_waiting, {});
+    const int first = rowCount();
+    // Buttons are placed once the new rows are filtered.
+    m_holdButtons = true;
+    setRowCount(first + waiting.size());
+    for (int i = 0; i < waiting.size(); ++i) {
+        fillRow(first + i, waiting.at(i).id, waiting.at(i).record);
+    }
+    setRowsHidden(this, first, rowCount() - 1, [&](int row) {
+        const NumberRecord &record = waiting.at(row - first).record;
+        return !m_filter.matches(record.number, record.status, record.country);
+    });
+    m_holdButtons = false;
+    m_buttons->place();
+}
+
+void NumberTable::setRowFilter(const NumberFilter &filter)
+{
+    if (filter == m_filter) {
+        return;
+    }
+    m_filter = filter;
+    appendWaiting();
+    setRowsHidden(this, 0, rowCount() - 1, [this](int row) { return !rowMatches(row); });
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (!selected.isEmpty() && isRowHidden(selected.last().row())) {
+        clearSelection();
+    }
+    // Space would select the current row again, Up and Down step from it.
+    if (currentIndex().isValid() && isRowHidden(currentIndex().row())) {
+        selectionModel()->clearCurrentIndex();
+    }
+    m_buttons->noteTopRow();
+    m_buttons->place();
+}
+
+bool NumberTable::rowMatches(int row) const
+{
+    // Only the cells that the filter looks at are read: it goes over every row.
+    const auto text = [&](bool looked, int column) {
+        return looked ? cellText(this, row, column) : QString();
+    };
+    return m_filter.matches(text(!m_filter.digits.isEmpty(), NumberColumn),
+                            text(m_filter.status.has_value(), StatusColumn),
+                            text(m_filter.country.has_value(), CountryColumn));
+}
+
+int NumberTable::shownRowCount() const
+{
+    return rowCount() - verticalHeader()->hiddenSectionCount();
+}
+
+QStringList NumberTable::statuses() const
+{
+    return columnTexts(this, StatusColumn);
+}
+
+QStringList NumberTable::countries() const
+{
+    return columnTexts(this, CountryColumn);
+}
+
 std::optional<int> NumberTable::selectedRow() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) {
+    // A hidden row is out of reach of every action.
+    if (selected.isEmpty() || isRowHidden(selected.last().row())) {
         return std::nullopt;
     }
     return selected.last().row();
@@ -102,9 +195,12 @@ void NumberTable::removeRowKeepingSelection(int row)
         return;
     }
     removeRow(row);
-    const int rows = rowCount();
-    if (rows > 0) {
-        const int next = qMin(row, rows - 1);
+    // The shown row that moved into its place, else the last shown one above.
+    int next = shownRowFrom(this, row, 1);
+    if (next < 0) {
+        next = shownRowFrom(this, row - 1, -1);
+    }
+    if (next >= 0) {
         setCurrentCell(next, 0);
         selectRow(next);
     } else {
@@ -114,18 +210,15 @@ void NumberTable::removeRowKeepingSelection(int row)
 
 QString NumberTable::rowNumber(int row) const
 {
-    const QTableWidgetItem *cell = item(row, NumberColumn);
-    return cell ? cell->text() : QString();
+    return cellText(this, row, NumberColumn);
 }
 
 QSize NumberTable::minimumSizeHint() const
 {
     int column = qMax(cellWidthFor(*this, widestDigits(WidestNumberPattern, fontMetrics())),
                       widestHeaderSection(*this));
-    if (m_buttonColumn >= 0) {
-        const QPushButton sample(m_buttonText);
-        column = qMax(column, sample.sizeHint().width() + 1);
-    }
+    const QPushButton sample(m_buttons->text());
+    column = qMax(column, sample.sizeHint().width() + 1);
     const int frame = 2 * frameWidth();
     // The scroll bar comes with the rows; its width is kept for it.
     const int width = columnCount() * column + verticalScrollBar()->sizeHint().width() + frame;
@@ -137,8 +230,8 @@ QSize NumberTable::minimumSizeHint() const
 void NumberTable::rowsInserted(const QModelIndex &, int start, int)
 {
     scheduleDelayedItemsLayout();
-    if (start <= rowsNearView().second) {
-        placeRowButtons();
+    if (!m_holdButtons && start <= m_buttons->rowsNearView().second) {
+        m_buttons->place();
     }
 }
 
@@ -146,103 +239,16 @@ void NumberTable::scrollContentsBy(int dx, int dy)
 {
     QTableWidget::scrollContentsBy(dx, dy);
     if (dy != 0) {
-        noteTopRow();
-        placeRowButtons();
+        m_buttons->noteTopRow();
+        m_buttons->place();
     }
 }
 
 void NumberTable::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
-    noteTopRow();
-    placeRowButtons();
-}
-
-void NumberTable::noteTopRow()
-{
-    // Not on every inserted row: after an insertion the header works out the
-    // positions of all rows again to answer.
-    m_topRow = qMax(0, rowAt(0));
-}
-
-QPair<int, int> NumberTable::rowsNearView() const
-{
-    const int rows = rowCount();
-    if (m_buttonColumn < 0 || rows == 0) {
-        return {0, -1};
-    }
-    const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
-    const int inView = qMax(viewport()->height() / rowHeight + 1, MinRowsInView);
-    return {qMax(0, m_topRow - Margin), qMin(rows - 1, m_topRow + inView + Margin)};
-}
-
-void NumberTable::placeRowButtons()
-{
-    // Releasing a button can move the focus and scroll the view, which asks
-    // for placing again: that waits until this pass is done.
-    if (m_placing) {
-        m_placeAgain = true;
-        return;
-    }
-    m_placing = true;
-    do {
-        m_placeAgain = false;
-        const QPair<int, int> wanted = rowsNearView();
-        QVector<QPersistentModelIndex> kept;
-        QVector<QPersistentModelIndex> leaving;
-        for (const QPersistentModelIndex &cell : qAsConst(m_buttonCells)) {
-            QWidget *button = cell.isValid() ? indexWidget(cell) : nullptr;
-            if (!button) {
-                continue; // a removed row's button went with it
-            }
-            (cell.row() >= wanted.first && cell.row() <= wanted.second ? kept : leaving)
-                .append(cell);
-        }
-        m_buttonCells = kept;
-        for (const QPersistentModelIndex &cell : qAsConst(leaving)) {
-            QWidget *button = indexWidget(cell);
-            if (!button) {
-                continue;
-            }
-            // Hidden with the focus, a button would hand it on to the table
-            // as Tab does, which moves the current cell and scrolls back to it.
-            if (button->hasFocus()) {
-                setFocus(Qt::OtherFocusReason);
-            }
-            button->hide();
-            setIndexWidget(cell, nullptr);
-        }
-        for (int row = wanted.first; row <= wanted.second; ++row) {
-            if (!cellWidget(row, m_buttonColumn)) {
-                makeButton(row);
-            }
-        }
-    } while (m_placeAgain);
-    m_placing = false;
-}
-
-void NumberTable::makeButton(int row)
-{
-    const QPersistentModelIndex cell(model()->index(row, m_buttonColumn));
-    auto *button = new QPushButton(m_buttonText, viewport());
-    // The cell, not the row number: rows move up as rows above them go.
-    connect(button, &QPushButton::clicked, this, [this, cell] {
-        if (!cell.isValid()) {
-            return;
-        }
-        // The press may come while another window is active, when the table
-        // would not select the button's row on its own: the row pressed is the
-        // row read.
-        setCurrentCell(cell.row(), 0);
-        selectRow(cell.row());
-        emit rowButtonClicked(cell.row());
-    });
-    setIndexWidget(cell, button);
-    // The view shows the button at once, but while a layout of new rows is
-    // pending it leaves it where it was made, at the table's top-left corner.
-    // Hidden until then: the layout shows it again, in its cell.
-    button->hide();
-    m_buttonCells.append(cell);
+    m_buttons->noteTopRow();
+    m_buttons->place();
 }
 
 void NumberTable::keyPressEvent(QKeyEvent *event)

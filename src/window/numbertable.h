@@ -1,25 +1,31 @@
 #ifndef TAVRIMO_NUMBERTABLE_H
 #define TAVRIMO_NUMBERTABLE_H
 
-#include <QPersistentModelIndex>
+#include "collect/numberrecord.h"
+#include "numberfilter.h"
+
 #include <QTableWidget>
+#include <QTimer>
 #include <QVector>
 
 #include <optional>
 
-struct NumberRecord;
+class RowButtons;
 
 // The number table, built to hold tens of thousands of rows.
 //
 // Every row shows a push button in one column, but only the rows in view and
-// a margin around them own a real one: buttons are made as rows come near the
-// viewport and released as they leave it. A live widget per row made the
-// view clip and place tens of thousands of siblings after every change, which
-// froze the window for seconds and cost kilobytes a row.
+// a margin around them own a real one (RowButtons).
 //
 // By default the view also places every embedded widget again after each
 // inserted row; here that placement waits for the next layout pass, once for
 // however many rows arrived.
+//
+// A filter hides the rows it does not match; they keep their place, ID and
+// texts, own no button and cannot be selected. While a filter is in force,
+// rows that arrive join the table the next time the event loop turns, all
+// in one insertion: with many rows hidden, the vertical header goes over
+// every hidden row for each insertion.
 class NumberTable : public QTableWidget
 {
     Q_OBJECT
@@ -29,8 +35,6 @@ public:
     // the width; whole rows selected, one at a time; cells stay editable.
     explicit NumberTable(QWidget *parent = nullptr);
 
-    // Gives every row a push button with this text in this column.
-    void setRowButtons(int column, const QString &text);
     // Removes every row at once and hands the memory they held back to the
     // system.
     void clearRows();
@@ -38,10 +42,11 @@ public:
     // A row for the record at the end: its ID (the row's position when it
     // came, kept for good), number, status and country, centred.
     void appendRecord(const NumberRecord &record);
-    // The row of the last selected cell, if any.
+    // The row of the last selected cell, if any and if it is shown.
     std::optional<int> selectedRow() const;
-    // Removes one row; the row that moves into its place (or the new last
-    // row) becomes the selected one, so that deleting again takes the next.
+    // Removes one row; the shown row that moves into its place (or the last
+    // shown row above it) becomes the selected one, so that deleting again
+    // takes the next.
     void removeRowKeepingSelection(int row);
     // The text that the number cell of a row holds now, edits included.
     QString rowNumber(int row) const;
@@ -50,6 +55,16 @@ public:
     // number, every header and a row's button whole; high enough for a few
     // rows.
     QSize minimumSizeHint() const override;
+
+    // Shows only the rows that the filter matches, now and as they arrive; an
+    // empty filter shows them all. A hidden row is no longer selected or
+    // current.
+    void setRowFilter(const NumberFilter &filter);
+    // Rows that the filter lets through.
+    int shownRowCount() const;
+    // Every row's status, or country, top to bottom, as the cells hold them.
+    QStringList statuses() const;
+    QStringList countries() const;
 
 signals:
     // The button of this row was pressed; the row is selected by then.
@@ -67,20 +82,23 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Rows [first, last] that should own a button now; last < first for none.
-    QPair<int, int> rowsNearView() const;
-    // Makes the buttons that rows near the view lack, releases those of rows
-    // that moved away.
-    void placeRowButtons();
-    void makeButton(int row);
-    void noteTopRow();
+    // Fills a new row's cells.
+    void fillRow(int row, int id, const NumberRecord &record);
+    // Inserts the rows that arrived under a filter, the filter applied.
+    void appendWaiting();
+    bool rowMatches(int row) const;
 
-    int m_topRow = 0; // the first row in view, as of the last scroll or resize
-    int m_buttonColumn = -1;
-    QString m_buttonText;
-    QVector<QPersistentModelIndex> m_buttonCells;
-    bool m_placing = false;
-    bool m_placeAgain = false;
+    RowButtons *m_buttons;
+
+    struct WaitingRow
+    {
+        int id;
+        NumberRecord record;
+    };
+    NumberFilter m_filter;
+    QVector<WaitingRow> m_waiting; // arrived under the filter, not inserted yet
+    QTimer m_appendLater;
+    bool m_holdButtons = false; // rows are being inserted and filtered
 };
 
 #endif // TAVRIMO_NUMBERTABLE_H

@@ -4,6 +4,7 @@
 #include "app/trace.h"
 #include "collect/quickcollection.h"
 #include "collect/runcontroller.h"
+#include "filterbar.h"
 #include "messages/openreader.h"
 #include "runprogressbar.h"
 #include "sponsordialog.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -72,6 +74,8 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     connect(tableWidget, &NumberTable::rowButtonClicked, this, &NumberWindow::phone_read);
     connect(tableWidget, &NumberTable::readKeyPressed, this, &NumberWindow::phone_read);
     connect(tableWidget, &NumberTable::copyKeyPressed, this, [this] { copyNumber(selectedRow()); });
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
+            &NumberWindow::openFilter);
 
     connect(my_thread, &RunController::record, this, &NumberWindow::addItem);
     connect(my_thread, &RunController::bools, this, &NumberWindow::ButIsTrue);
@@ -161,7 +165,20 @@ void NumberWindow::generateMenu(const QPoint &pos)
         clearTable();
     } else if (choice == TableMenuChoice::Remove && row) {
         removeRow(*row);
+    } else if (choice == TableMenuChoice::Filter) {
+        openFilter();
     }
+}
+
+void NumberWindow::openFilter()
+{
+    if (!filter) {
+        filter = named(new FilterBar(tableWidget, this), "filter");
+        gbox->addWidget(filter, 2, 1, 1, 6); // under the controls, as wide as the table
+        connect(filter, &FilterBar::closed, this, [this] { filter = nullptr; });
+        filter->show(); // now, not once the layout gets to it: it takes the focus
+    }
+    filter->focusText();
 }
 
 void NumberWindow::copyNumber(std::optional<int> row)

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class FilterBar;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -51,6 +52,8 @@ public slots:
     void generateMenu(const QPoint &pos);
     void about();
     void wxbox_click();
+    // The filter bar under the controls (Ctrl+F), focus in its text field.
+    void openFilter();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -72,6 +75,8 @@ private:
     QLabel *lable;
     RunProgressBar *progress; // pages done of the run; in the grid only during a run
     RunController *my_thread; // background runs and the latest run's worker
+
+    FilterBar *filter = nullptr; // in the grid only while open
 };
 
 #endif // TAVRIMO_NUMBERWINDOW_H

@@ -17,6 +17,8 @@ TableMenuChoice execTableMenu(QWidget *parent, const QPoint &globalPos)
     for (const auto &entry : entries) {
         menu.addAction(QString::fromUtf8(entry.text))->setData(int(entry.choice));
     }
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("筛选号码"))->setData(int(TableMenuChoice::Filter));
     const QAction *choice = menu.exec(globalPos);
     return choice ? TableMenuChoice(choice->data().toInt()) : TableMenuChoice::None;
 }

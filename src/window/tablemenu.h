@@ -13,6 +13,7 @@ enum class TableMenuChoice
     Read,
     Clear,
     Remove,
+    Filter, // after a line of its own
 };
 
 // Shows the menu at a point on the screen and waits for the user's choice.

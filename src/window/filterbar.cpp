@@ -1,0 +1,172 @@
+#include "filterbar.h"
+
+#include "numberfilter.h"
+#include "numbertable.h"
+#include "widgets/celltextdelegate.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+// A count is not redone while the user looks through a list of choices:
+// the list would change under the pointer.
+const int RecountWhileListOpenMs = 200;
+
+QString choiceText(const QString &text, int count)
+{
+    // In one pass: a text may hold "%2" itself.
+    return QStringLiteral("%1 (%2)").arg(lineBreaksAsSpaces(text), QString::number(count));
+}
+
+// "All" first, then each text with its count, keeping the choice made. A
+// chosen text that no row holds any more stays, with no rows, until another
+// is chosen: a run starts on an empty table and should still be filtered.
+void fillChoices(QComboBox *box, const QString &all, const QVector<TextCount> &counts)
+{
+    const QVariant chosen = box->currentData(); // not valid for "all"
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItem(all);
+    int current = 0;
+    for (const TextCount &count : counts) {
+        box->addItem(choiceText(count.text, count.count), count.text);
+        if (chosen.isValid() && count.text == chosen.toString()) {
+            current = box->count() - 1;
+        }
+    }
+    if (chosen.isValid() && current == 0) {
+        box->addItem(choiceText(chosen.toString(), 0), chosen);
+        current = box->count() - 1;
+    }
+    box->setCurrentIndex(current);
+}
+
+QComboBox *choiceBox(const char *name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    // As wide as a dozen characters, whatever the texts: the bar does not
+    // move as counts grow. The open list shows them whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    return box;
+}
+
+} // namespace
+
+FilterBar::FilterBar(NumberTable *table, QWidget *parent)
+    : QWidget(parent)
+    , m_table(table)
+{
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("filterClose"));
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_close->setAutoRaise(true);
+    m_close->setToolTip(QStringLiteral("关闭"));
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("filterNumber"));
+    m_number->setPlaceholderText(QStringLiteral("号码包含…"));
+    m_country = choiceBox("filterCountry", this);
+    m_status = choiceBox("filterStatus", this);
+    m_shown = new QLabel(this);
+    m_shown->setObjectName(QStringLiteral("filterShown"));
+    m_shown->setTextFormat(Qt::PlainText);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_close);
+    row->addWidget(m_number, 1);
+    row->addWidget(m_country);
+    row->addWidget(m_status);
+    row->addWidget(m_shown);
+
+    m_recount.setSingleShot(true);
+    connect(&m_recount, &QTimer::timeout, this, &FilterBar::recount);
+    const QAbstractItemModel *rows = m_table->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &FilterBar::recountLater);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &FilterBar::recountLater);
+    connect(rows, &QAbstractItemModel::modelReset, this, &FilterBar::recountLater);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &FilterBar::recountLater);
+
+    connect(m_close, &QToolButton::clicked, this, &FilterBar::leave);
+    connect(m_number, &QLineEdit::textChanged, this, &FilterBar::applyFilter);
+    connect(m_country, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FilterBar::applyFilter);
+    connect(m_status, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FilterBar::applyFilter);
+    recount();
+}
+
+void FilterBar::focusText()
+{
+    m_number->setFocus(Qt::ShortcutFocusReason);
+    m_number->selectAll();
+}
+
+void FilterBar::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        leave();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FilterBar::leave()
+{
+    m_table->setRowFilter({});
+    if (QLayout *layout = parentWidget() ? parentWidget()->layout() : nullptr) {
+        layout->removeWidget(this);
+    }
+    hide();
+    m_table->setFocus(Qt::OtherFocusReason);
+    // Called from one of its own handlers: it goes once they are done.
+    deleteLater();
+    emit closed();
+}
+
+void FilterBar::applyFilter()
+{
+    NumberFilter filter;
+    filter.digits = numberDigits(m_number->text());
+    if (m_country->currentIndex() > 0) {
+        filter.country = m_country->currentData().toString();
+    }
+    if (m_status->currentIndex() > 0) {
+        filter.status = m_status->currentData().toString();
+    }
+    m_table->setRowFilter(filter);
+    showShownCount();
+}
+
+void FilterBar::recountLater()
+{
+    if (!m_recount.isActive()) {
+        m_recount.start(0);
+    }
+}
+
+void FilterBar::recount()
+{
+    showShownCount();
+    if (m_country->view()->isVisible() || m_status->view()->isVisible()) {
+        m_recount.start(RecountWhileListOpenMs);
+        return;
+    }
+    fillChoices(m_country, QStringLiteral("全部国家"), countTexts(m_table->countries()));
+    fillChoices(m_status, QStringLiteral("全部状态"), countTexts(m_table->statuses()));
+}
+
+void FilterBar::showShownCount()
+{
+    m_shown->setText(
+        QStringLiteral("显示 %1 / %2").arg(m_table->shownRowCount()).arg(m_table->rowCount()));
+}

@@ -1,0 +1,52 @@
+#ifndef TAVRIMO_FILTERBAR_H
+#define TAVRIMO_FILTERBAR_H
+
+#include <QTimer>
+#include <QWidget>
+
+class NumberTable;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// A bar that shows only some rows of the number table: those whose number
+// holds the typed digits, of the country and status chosen among those in the
+// table, with how many rows that leaves. It filters the table as its fields
+// change. Escape or its close button shows every row again and takes it away.
+class FilterBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FilterBar(NumberTable *table, QWidget *parent = nullptr);
+
+    // Puts the keyboard focus in the text field, its text selected.
+    void focusText();
+
+signals:
+    // It has left the window's layout and goes once the event loop turns.
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void leave();
+    void applyFilter();
+    // Once the event loop turns: rows came, went or changed.
+    void recountLater();
+    // The countries and statuses with their counts, and the shown count.
+    void recount();
+    void showShownCount();
+
+    NumberTable *const m_table;
+    QToolButton *m_close;
+    QLineEdit *m_number;
+    QComboBox *m_country;
+    QComboBox *m_status;
+    QLabel *m_shown;
+    QTimer m_recount;
+};
+
+#endif // TAVRIMO_FILTERBAR_H

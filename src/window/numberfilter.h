@@ -1,0 +1,44 @@
+#ifndef TAVRIMO_NUMBERFILTER_H
+#define TAVRIMO_NUMBERFILTER_H
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+// A number as people write it, without what they put between its digits:
+// white space, "+" and "-". "+86 139-0000" gives "861390000".
+QString numberDigits(const QString &text);
+
+// Which rows of the number table to show: those whose number contains the
+// typed digits, of the chosen country and the chosen status. A part left
+// unset lets every row through.
+struct NumberFilter
+{
+    QString digits;                 // what was typed, through numberDigits()
+    std::optional<QString> country; // exact, as the row holds it
+    std::optional<QString> status;  // exact, as the row holds it
+
+    // True when it lets every row through.
+    bool isEmpty() const;
+    bool matches(const QString &number, const QString &rowStatus, const QString &rowCountry) const;
+
+    bool operator==(const NumberFilter &other) const;
+    bool operator!=(const NumberFilter &other) const { return !(*this == other); }
+};
+
+// One distinct text and how many times it occurs.
+struct TextCount
+{
+    QString text;
+    int count = 0;
+
+    bool operator==(const TextCount &other) const;
+};
+
+// Each distinct text with the number of times it occurs, the most frequent
+// first; texts that occur equally often keep the order they first occur in.
+QVector<TextCount> countTexts(const QStringList &texts);
+
+#endif // TAVRIMO_NUMBERFILTER_H
