@@ -1,7 +1,7 @@
 // Listing extraction: parseListingPage on a page of 40 cards and one of 2,000,
 // beside bare libxml2 reading the same bytes into a tree and freeing it.
+#include "app/bodytext.h"
 #include "app/htmldocument.h"
-#include "app/siteclient.h"
 #include "app/startup.h"
 #include "benchoptions.h"
 #include "collect/listingparser.h"

@@ -250,6 +250,7 @@ class Site:
         self.state, self.cards, self.latency = state, cards, latency_ms / 1000.0
         self.routes_path = os.path.join(state, "routes.json")
         self.log = open(os.path.join(state, "requests.log"), "w", encoding="utf-8")
+        self.access_log = open(os.path.join(state, "access.log"), "w", encoding="utf-8")
         self.lock = threading.Lock()
         self.http_port = 0
 
@@ -262,6 +263,13 @@ class Site:
         with self.lock:
             self.log.write(line + "\n")
             self.log.flush()
+
+    def access(self, listener, raw, received, answered):
+        line = json.dumps({"listener": listener, "path": raw,
+                           "received": received, "answered": answered})
+        with self.lock:
+            self.access_log.write(line + "\n")
+            self.access_log.flush()
 
     def find_route(self, raw):
         """Return (spec, base path, redirect hop) or (None, raw, 0)."""
@@ -352,7 +360,25 @@ class Handler(BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def flush_headers(self):
+        self.note_answer()
+        super().flush_headers()
+
+    def note_answer(self):
+        """Log the request as open from its arrival until now, just before the
+        first byte of the answer goes out (or the connection is given up)."""
+        opened, self.opened = getattr(self, "opened", None), None
+        if opened:
+            self.server.site.access(self.server.name, opened[0], opened[1], time.monotonic())
+
     def serve(self, head):
+        self.opened = (self.raw_target(), time.monotonic())
+        try:
+            self.serve_route(head)
+        finally:
+            self.note_answer()
+
+    def serve_route(self, head):
         site, raw = self.server.site, self.raw_target()
         site.record(self.server.name, raw, self.headers)
         if site.latency:
