@@ -31,7 +31,8 @@ cmake --build "$TOP/build/asan" -j "$(jobs)"
 (cd "$TOP/build/asan" && ctest --output-on-failure -j 2 -E '^package_') || status=1
 
 echo "== ThreadSanitizer"
-threaded=(test_urlqueue test_pageread test_collection test_outage test_feedback test_proxy)
+threaded=(test_urlqueue test_requestslots test_pageread test_parallelfetch test_collection
+          test_sidebyside test_shutdown test_outage test_feedback test_proxy)
 configure "$TOP/build/tsan" thread
 cmake --build "$TOP/build/tsan" -j "$(jobs)" --target "${threaded[@]}"
 pattern="^($(IFS='|'; echo "${threaded[*]}"))\$"

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CurlLibrary;
+struct FetchLane;
 typedef void CURLM;
 
 // Fetches a series of pages side by side, through libcurl's multi interface:
@@ -48,9 +49,6 @@ public:
     const SiteSettings &settings() const { return m_settings; }
 
 private:
-    struct Lane;
-    class Series;
-
     // Opens libcurl and sets up the multi handle once; false when it cannot.
     bool prepare();
 
@@ -58,7 +56,7 @@ private:
     const int m_width;
     const CurlLibrary *m_curl = nullptr;
     CURLM *m_multi = nullptr;
-    std::vector<std::unique_ptr<Lane>> m_lanes;
+    std::vector<std::unique_ptr<FetchLane>> m_lanes; // a handle for each transfer in flight
 };
 
 #endif // TAVRIMO_PARALLELFETCH_H
