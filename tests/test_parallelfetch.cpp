@@ -4,7 +4,9 @@
 #include "app/requestslots.h"
 #include "app/siteclient.h"
 #include "app/siteerror.h"
+#include "http2site.h"
 #include "localsite.h"
+#include "pages.h"
 #include "requestorder.h"
 #include "testmain.h"
 
@@ -95,6 +97,7 @@ private slots:
     void stopsWhenTheReceiverHasEnough();
     void stoppedThreadDropsItsTransfersPromptly();
     void waitsForSlotsHeldElsewhere();
+    void sharesOneHttp2Connection();
 
 private:
     QStringList addresses(int pages) const;
@@ -397,6 +400,48 @@ void TestParallelFetch::waitsForSlotsHeldElsewhere()
     for (int i = 1; i < RequestSlots::ProgramLimit; ++i) {
         program.release();
     }
+}
+
+void TestParallelFetch::sharesOneHttp2Connection()
+{
+    if (!Http2Site::isInstalled()) {
+        QSKIP("nghttpd (nghttp2-server) is not installed");
+    }
+    Http2Site site(m_site->serverCertFile(), m_site->serverKeyFile());
+    QStringList series;
+    QStringList texts;
+    for (int page = 0; page < 8; ++page) {
+        texts.append(Pages::listing(Pages::cards(10 * page, 2)));
+        site.setPage(listingPath(page), texts.last());
+        series.append(listingPath(page));
+    }
+    QVERIFY2(site.start(), qPrintable(site.error()));
+    SiteSettings settings = m_site->settings();
+    settings.siteBase = site.base();
+    QStringList addresses;
+    for (const QString &path : series) {
+        addresses.append(site.base() + path);
+    }
+
+    ParallelFetch fetch(settings);
+    Series next(addresses);
+    Outcome outcome;
+    QVERIFY(
+        fetch.fetch(std::ref(next), [&](const FetchedPage &page) { return outcome.take(page); }));
+    QCOMPARE(outcome.indexes, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(outcome.texts, texts);
+
+    // Every page on one connection, each on a stream of its own, opened in
+    // page order, with our headers.
+    const QList<Http2Site::Request> requests = site.requests();
+    QCOMPARE(requests.size(), 8);
+    QStringList paths;
+    for (const Http2Site::Request &request : requests) {
+        QCOMPARE(request.connection, requests.first().connection);
+        QCOMPARE(request.userAgent, QString::fromLatin1(headers[0].second));
+        paths.append(request.path);
+    }
+    QCOMPARE(paths, series);
 }
 
 TAVRIMO_TEST_MAIN(TestParallelFetch)

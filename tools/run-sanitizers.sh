@@ -3,7 +3,7 @@
 # (build/asan: every test, leak checking on) and under ThreadSanitizer (build/tsan:
 # the threaded tests), and runs them. Exits non-zero on any failure or report.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev llvm-14
+ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev llvm-14 nghttp2-server
 
 # Sanitized code runs several times slower: every test gets three times its limit.
 configure() {

@@ -60,6 +60,9 @@ public:
     // The most requests received and not yet answered at one moment.
     static int mostOpenAtOnce(const QList<Access> &accesses);
     QString caFile() const { return m_caFile; }
+    // The site's own certificate for localhost, from that CA, and its key.
+    QString serverCertFile() const { return m_dir.filePath(QStringLiteral("server.pem")); }
+    QString serverKeyFile() const { return m_dir.filePath(QStringLiteral("server.key")); }
 
     // Stops the server; connections are refused from then on.
     void kill();
