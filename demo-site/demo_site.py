@@ -253,19 +253,24 @@ class Site:
         self.access_log = open(os.path.join(state, "access.log"), "w", encoding="utf-8")
         self.lock = threading.Lock()
         self.http_port = 0
+        self.requests = 0
 
     def record(self, listener, raw, headers):
+        """Log a request as it arrives; returns its id."""
         merged = {}
         for name, value in headers.items():
             key = name.lower()
             merged[key] = merged[key] + ", " + value if key in merged else value
-        line = json.dumps({"listener": listener, "path": raw, "headers": merged})
         with self.lock:
+            self.requests += 1
+            line = json.dumps({"id": self.requests, "listener": listener, "path": raw,
+                               "headers": merged})
             self.log.write(line + "\n")
             self.log.flush()
+            return self.requests
 
-    def access(self, listener, raw, received, answered):
-        line = json.dumps({"listener": listener, "path": raw,
+    def access(self, request_id, listener, raw, received, answered):
+        line = json.dumps({"id": request_id, "listener": listener, "path": raw,
                            "received": received, "answered": answered})
         with self.lock:
             self.access_log.write(line + "\n")
@@ -369,10 +374,12 @@ class Handler(BaseHTTPRequestHandler):
         first byte of the answer goes out (or the connection is given up)."""
         opened, self.opened = getattr(self, "opened", None), None
         if opened:
-            self.server.site.access(self.server.name, opened[0], opened[1], time.monotonic())
+            self.server.site.access(*opened, time.monotonic())
 
     def serve(self, head):
-        self.opened = (self.raw_target(), time.monotonic())
+        site, raw = self.server.site, self.raw_target()
+        request_id = site.record(self.server.name, raw, self.headers)
+        self.opened = (request_id, self.server.name, raw, time.monotonic())
         try:
             self.serve_route(head)
         finally:
@@ -380,7 +387,6 @@ class Handler(BaseHTTPRequestHandler):
 
     def serve_route(self, head):
         site, raw = self.server.site, self.raw_target()
-        site.record(self.server.name, raw, self.headers)
         if site.latency:
             time.sleep(site.latency)
         spec, base, hop = site.find_route(raw)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 Q_DECLARE_METATYPE(SiteError::Kind)
 Q_DECLARE_METATYPE(SiteSettings)
@@ -367,8 +368,9 @@ void TestParallelFetch::waitsForSlotsHeldElsewhere()
 {
     // Another part of the program has every request slot.
     RequestSlots &program = RequestSlots::program();
+    std::vector<std::unique_ptr<RequestSlots::Slot>> held;
     for (int i = 0; i < RequestSlots::ProgramLimit; ++i) {
-        QVERIFY(program.acquire());
+        held.push_back(std::make_unique<RequestSlots::Slot>(program));
     }
     QJsonObject routes;
     for (int page = 0; page < 4; ++page) {
@@ -392,14 +394,11 @@ void TestParallelFetch::waitsForSlotsHeldElsewhere()
     QVERIFY(m_site->requestedPaths().isEmpty());
 
     // One comes free: the series runs on it, one transfer at a time.
-    program.release();
+    held.pop_back();
     QVERIFY(thread->wait(10000));
     QCOMPARE(handedOn.load(), 4);
     QCOMPARE(LocalSite::mostOpenAtOnce(m_site->accesses()), 1);
     QCOMPARE(program.inUse(), RequestSlots::ProgramLimit - 1);
-    for (int i = 1; i < RequestSlots::ProgramLimit; ++i) {
-        program.release();
-    }
 }
 
 void TestParallelFetch::sharesOneHttp2Connection()

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -161,10 +162,19 @@ QList<QJsonObject> LocalSite::requests(const QString &listener) const
 
 QList<LocalSite::Access> LocalSite::accesses(const QString &listener) const
 {
+    // Only requests received since the mark: one received before it may be
+    // answered (or given up on) only now.
+    QSet<int> received;
+    for (const QJsonObject &request : requests(listener)) {
+        received.insert(request.value(QStringLiteral("id")).toInt());
+    }
     QList<Access> result;
     const QList<QJsonObject> lines =
         logLines(m_dir.filePath(QStringLiteral("access.log")), m_accessOffset, listener);
     for (const QJsonObject &line : lines) {
+        if (!received.contains(line.value(QStringLiteral("id")).toInt())) {
+            continue;
+        }
         result.append({line.value(QStringLiteral("path")).toString(),
                        line.value(QStringLiteral("received")).toDouble(),
                        line.value(QStringLiteral("answered")).toDouble()});

@@ -47,9 +47,9 @@ public:
     QList<QJsonObject> requests(const QString &listener = QStringLiteral("main")) const;
     QStringList requestedPaths(const QString &listener = QStringLiteral("main")) const;
 
-    // One request since the last markRequests() that has been answered (or
-    // given up on), with the server's times in seconds: when it had been read,
-    // and just before its answer began.
+    // One request received since the last markRequests() that has been
+    // answered (or given up on), with the server's times in seconds: when it
+    // had been read, and just before its answer began.
     struct Access
     {
         QString path;
