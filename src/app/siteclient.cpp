@@ -257,7 +257,6 @@ CURL *SiteClient::beginTransfer(const QString &address)
     if (!url.isValid() || url.scheme() != QLatin1String("https")) {
         throw SiteError(QStringLiteral("not an https address: %1").arg(address));
     }
-    const QByteArray encoded = url.toEncoded();
 
     Transfer &transfer = *m_transfer;
     transfer = Transfer();
@@ -266,7 +265,7 @@ CURL *SiteClient::beginTransfer(const QString &address)
     transfer.sinceData.start();
 
     const CurlLibrary &curl = *m_curlLibrary;
-    curl.easy_setopt(m_curl, CURLOPT_URL, encoded.constData());
+    curl.easy_setopt(m_curl, CURLOPT_URL, url.toEncoded().constData()); // copied
     curl.easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
@@ -280,21 +279,22 @@ bool SiteClient::requestSent() const
     return m_transfer && m_transfer->connected;
 }
 
-QString SiteClient::endTransfer(int code)
+QString SiteClient::endTransfer(int result)
 {
-    const auto result = CURLcode(code);
     const CurlLibrary &curl = *m_curlLibrary;
     const Transfer &transfer = *m_transfer;
+    // The bytes go with the transfer: a client kept for later holds none.
+    const QByteArray body = std::exchange(m_transfer->body, QByteArray());
     if (result != CURLE_OK) {
         QString reason = transfer.abortReason;
         if (reason.isEmpty()) {
-            reason = QString::fromUtf8(transfer.errorText[0] ? transfer.errorText
-                                                             : curl.easy_strerror(result));
+            reason = QString::fromUtf8(
+                transfer.errorText[0] ? transfer.errorText : curl.easy_strerror(CURLcode(result)));
         }
-        throw SiteError(failureKind(curl, m_curl, result, transfer), reason);
+        throw SiteError(failureKind(curl, m_curl, CURLcode(result), transfer), reason);
     }
 
     const char *contentType = nullptr;
     curl.easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
-    return decodeBody(transfer.body, QByteArray(contentType));
+    return decodeBody(body, QByteArray(contentType));
 }
