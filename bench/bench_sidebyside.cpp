@@ -28,9 +28,9 @@ const int RunLimitMs = 120000;
 QStringList curlCommand(const BenchOptions &options, const QStringList &extra,
                         const QStringList &addresses)
 {
-    QStringList argv{QStringLiteral("curl"), QStringLiteral("--silent"),
+    QStringList argv{QStringLiteral("curl"),         QStringLiteral("--silent"),
                      QStringLiteral("--show-error"), QStringLiteral("--fail"),
-                     QStringLiteral("--cacert"), options.caFile};
+                     QStringLiteral("--cacert"),     options.caFile};
     argv += extra;
     for (const QString &address : addresses) {
         argv << QStringLiteral("--output") << QStringLiteral("/dev/null") << address;
@@ -110,19 +110,20 @@ int main(int argc, char *argv[])
     for (int i = 0; i < options.repeats; ++i) {
         CollectionRun::Result run;
         double sequential = 0, parallel = 0, quick = 0, quickCurlMs = 0;
-        rotate(i, {[&] { run = collection.run(RunLimitMs); },
-                   [&] { sequential = wallMs(oneByOne); }, [&] { parallel = wallMs(fourAtATime); },
-                   [&] {
-                       quick = quickProgram();
-                       quickCurlMs = quickCurl();
-                   }});
+        rotate(i,
+               {[&] { run = collection.run(RunLimitMs); }, [&] { sequential = wallMs(oneByOne); },
+                [&] { parallel = wallMs(fourAtATime); },
+                [&] {
+                    quick = quickProgram();
+                    quickCurlMs = quickCurl();
+                }});
         std::fprintf(stderr,
                      "side by side %d: run %.0f ms (%d rows), curl one by one %.0f ms, curl four "
                      "at a time %.0f ms; quick %.0f ms, curl %.0f ms\n",
                      i, run.ms, run.rows, sequential, parallel, quick, quickCurlMs);
         if (run.ms < 0 || run.rows != Pages * CardsPerPage
-            || run.boxText != QStringLiteral("所有数据采集完毕!") || sequential < 0
-            || parallel < 0 || quick < 0 || quickCurlMs < 0) {
+            || run.boxText != QStringLiteral("所有数据采集完毕!") || sequential < 0 || parallel < 0
+            || quick < 0 || quickCurlMs < 0) {
             std::fprintf(stderr, "side by side %d failed: %s\n", i, qPrintable(run.boxText));
             return 1;
         }
