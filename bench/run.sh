@@ -17,7 +17,7 @@ cmake --build "$build" -j "$(jobs)" >/dev/null
 
 run="$build/run"
 rm -rf "$run"
-mkdir -p "$run/site" "$run/bigsite" "$run/rowsite"
+mkdir -p "$run/site" "$run/farsite" "$run/bigsite" "$run/rowsite"
 site_pids=()
 stop_sites() {
     local pid
@@ -48,6 +48,8 @@ start_site() {
 }
 # About 20 ms per response, 40 cards a page: what the collection and read see.
 start_site port "$run/site" --latency-ms 20 --cards 40
+# A site far away: 200 ms a response, where pages side by side pay off.
+start_site far_port "$run/farsite" --latency-ms 200 --cards 40
 # Only for the bytes of a 2,000-card page.
 start_site big_port "$run/bigsite" --cards 2000
 # 500 cards a page, the usual latency: 20 pages make 10,000 rows.
@@ -82,6 +84,8 @@ bench() {
 }
 status=0
 bench bench_collection --repeats $((repeats + 4)) || status=1
+bench bench_sidebyside --repeats "$repeats" --base "https://localhost:$far_port" \
+    --ca "$run/farsite/ca.pem" || status=1
 bench bench_rows --repeats "$repeats" --base "https://localhost:$rows_port" \
     --ca "$run/rowsite/ca.pem" || status=1
 bench bench_filter --repeats "$repeats" --base "https://localhost:$rows_port" \

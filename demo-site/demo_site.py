@@ -250,18 +250,31 @@ class Site:
         self.state, self.cards, self.latency = state, cards, latency_ms / 1000.0
         self.routes_path = os.path.join(state, "routes.json")
         self.log = open(os.path.join(state, "requests.log"), "w", encoding="utf-8")
+        self.access_log = open(os.path.join(state, "access.log"), "w", encoding="utf-8")
         self.lock = threading.Lock()
         self.http_port = 0
+        self.requests = 0
 
     def record(self, listener, raw, headers):
+        """Log a request as it arrives; returns its id."""
         merged = {}
         for name, value in headers.items():
             key = name.lower()
             merged[key] = merged[key] + ", " + value if key in merged else value
-        line = json.dumps({"listener": listener, "path": raw, "headers": merged})
         with self.lock:
+            self.requests += 1
+            line = json.dumps({"id": self.requests, "listener": listener, "path": raw,
+                               "headers": merged})
             self.log.write(line + "\n")
             self.log.flush()
+            return self.requests
+
+    def access(self, request_id, listener, raw, received, answered):
+        line = json.dumps({"id": request_id, "listener": listener, "path": raw,
+                           "received": received, "answered": answered})
+        with self.lock:
+            self.access_log.write(line + "\n")
+            self.access_log.flush()
 
     def find_route(self, raw):
         """Return (spec, base path, redirect hop) or (None, raw, 0)."""
@@ -352,9 +365,28 @@ class Handler(BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def flush_headers(self):
+        self.note_answer()
+        super().flush_headers()
+
+    def note_answer(self):
+        """Log the request as open from its arrival until now, just before the
+        first byte of the answer goes out (or the connection is given up)."""
+        opened, self.opened = getattr(self, "opened", None), None
+        if opened:
+            self.server.site.access(*opened, time.monotonic())
+
     def serve(self, head):
         site, raw = self.server.site, self.raw_target()
-        site.record(self.server.name, raw, self.headers)
+        request_id = site.record(self.server.name, raw, self.headers)
+        self.opened = (request_id, self.server.name, raw, time.monotonic())
+        try:
+            self.serve_route(head)
+        finally:
+            self.note_answer()
+
+    def serve_route(self, head):
+        site, raw = self.server.site, self.raw_target()
         if site.latency:
             time.sleep(site.latency)
         spec, base, hop = site.find_route(raw)

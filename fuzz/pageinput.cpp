@@ -1,6 +1,6 @@
 #include "pageinput.h"
 
-#include "app/siteclient.h"
+#include "app/bodytext.h"
 
 namespace {
 

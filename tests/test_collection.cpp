@@ -84,6 +84,14 @@ private:
     QTableWidget *m_table;
 };
 
+// Pages go side by side: the site sees the requests in flight together in
+// whatever order their connections bring them in.
+QStringList sorted(QStringList paths)
+{
+    paths.sort();
+    return paths;
+}
+
 } // namespace
 
 class TestCollection : public QObject
@@ -177,7 +185,7 @@ void TestCollection::fetchesChosenPagesInOrder()
     choose(pages);
     waitForCompletion(60000);
     QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
-    QCOMPARE(m_site->requestedPaths(), listingPaths(pages));
+    QCOMPARE(sorted(m_site->requestedPaths()), sorted(listingPaths(pages)));
     // The generated site shows five cards a page.
     QCOMPARE(table()->rowCount(), 5 * pages);
     QStringList ids;
@@ -266,7 +274,7 @@ void TestCollection::failingPageIsSkippedAndCounted()
     QCOMPARE(m_closer->texts(), QStringList{message});
     QCOMPARE(table()->rowCount(), rows);
     QCOMPARE(table()->item(0, 1)->text(), Pages::cards(0, 1).first().number);
-    QCOMPARE(m_site->requestedPaths(), listingPaths(3));
+    QCOMPARE(sorted(m_site->requestedPaths()), sorted(listingPaths(3)));
 }
 
 void TestCollection::clearingDuringRunRestartsIds()
@@ -315,7 +323,9 @@ void TestCollection::closingMidRunEndsPromptly()
     m_window = m_fixture.window();
 
     choose(5);
-    QTRY_COMPARE_WITH_TIMEOUT(m_site->requestedPaths().size(), 2, 5000);
+    // Side by side, every page is asked for; the rows of pages 2 to 4 wait
+    // behind page 1's.
+    QTRY_COMPARE_WITH_TIMEOUT(m_site->requestedPaths().size(), 5, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 5, 5000);
     QPointer<thread_html> worker = m_window->worker();
     QVERIFY(worker->isRunning());
@@ -330,7 +340,7 @@ void TestCollection::closingMidRunEndsPromptly()
     QTest::qWait(300);
     QVERIFY(m_closer->boxes().isEmpty());
     QCOMPARE(table()->rowCount(), 5);
-    QCOMPARE(m_site->requestedPaths().size(), 2);
+    QCOMPARE(m_site->requestedPaths().size(), 5);
 }
 
 void TestCollection::nextRunFetchesOnlyItsOwnPages()

@@ -80,10 +80,10 @@ QList<QStringList> outageReasons(Outage outage)
     case Outage::DropsMidPage:
         return {{lost}};
     case Outage::VanishesMidRun:
-        // Page 2 finds nobody there. Page 1's connection goes with the site:
-        // libcurl either tries afresh and finds nobody either, or reports the
-        // broken connection, depending on when the kill lands.
-        return {{refused}, {lost, refused}};
+        // Pages 1 and 2 are on their way side by side. A connection that
+        // goes with the site is reported as broken, or libcurl tries afresh
+        // (on a connection it had used before) and finds nobody there.
+        return {{refused}, {lost}, {lost, refused}, {refused, lost}, {lost, lost}};
     case Outage::Refused:
         return {{refused}};
     case Outage::UntrustedCa:
@@ -365,7 +365,7 @@ void TestOutage::perform(Action action, bool killMidRun)
         butadd()->click();
         QVERIFY(!butadd()->isEnabled());
         if (killMidRun) {
-            // Page 0's rows are in; the worker now waits for page 1.
+            // Page 0's rows are in; the worker now waits for pages 1 and 2.
             QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 2, 5000);
             m_site->kill();
         }
@@ -484,7 +484,11 @@ void TestOutage::actionSurvivesOutage()
         routes.insert(listingPath(action, 0), LocalSite::page(Pages::listing(healthyCards(0))));
         routes.insert(listingPath(action, 1),
                       outageRoute(outage, Pages::listing(servedCards(outage))));
-        routes.insert(listingPath(action, 2), LocalSite::page(Pages::listing(healthyCards(2))));
+        // Side by side, page 2 is on its way with page 1 when the site goes.
+        routes.insert(listingPath(action, 2),
+                      outage == Outage::VanishesMidRun
+                          ? outageRoute(outage, Pages::listing(healthyCards(2)))
+                          : LocalSite::page(Pages::listing(healthyCards(2))));
     }
     m_site->setRoutes(routes);
     if (outage == Outage::Refused) {

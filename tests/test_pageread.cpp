@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 // The one way every page is read: a result, or the reason the user is given.
@@ -93,15 +94,21 @@ void TestPageRead::readsFromTheSiteOnAnyThread()
 
     // A worker thread with a client of its own, as the collection worker has.
     PageRead<QList<NumberRecord>> read;
+    // QThread::wait() orders the hand-over too, but inside QtCore, where
+    // ThreadSanitizer does not see it.
+    std::mutex handOver;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         SiteClient client(m_site->settings());
-        read = readPage(
+        auto result = readPage(
             client, m_site->base() + "/p.html",
             [](const QString &text) { return parseListingPage(text, CountryAttribute::Alt); },
             QStringLiteral("读取失败"));
+        const std::lock_guard<std::mutex> lock(handOver);
+        read = std::move(result);
     }));
     thread->start();
     QVERIFY(thread->wait(20000));
+    const std::lock_guard<std::mutex> lock(handOver);
 
     QCOMPARE(read.value.size(), records);
     if (failure == QLatin1String("unreached")) {

@@ -54,6 +54,9 @@ private:
     Outcome runActions();
     static void setVariables(const Variables &variables);
     QString siteTarget() const;
+    // Where the tunnels opened so far fall short: each to the site, and from
+    // one per action (run, read, quick collection) to one per page fetched.
+    QString tunnelFault() const;
 
     WindowFixture m_fixture;
     LocalSite *m_site = nullptr;
@@ -111,6 +114,19 @@ QString TestProxy::siteTarget() const
     return QUrl(m_site->base()).authority(); // localhost:port
 }
 
+QString TestProxy::tunnelFault() const
+{
+    // Side by side, the run and quick collection open a connection for each
+    // page they have in flight together, or share one; the read goes on the
+    // window's own.
+    const QStringList tunnels = m_proxy->connects(LocalProxy::Tunnel);
+    if (tunnels.size() < 3 || tunnels.size() > 2 + 1 + 3
+        || tunnels.count(siteTarget()) != tunnels.size()) {
+        return tunnels.join(QLatin1Char(' '));
+    }
+    return QString();
+}
+
 Outcome TestProxy::runActions()
 {
     Outcome outcome;
@@ -164,9 +180,8 @@ void TestProxy::goesThroughTheProxy()
     QCOMPARE(outcome.fetched, m_direct.fetched);
     QCOMPARE(outcome.read, m_direct.read);
     QCOMPARE(outcome.quick, m_direct.quick);
-    // One tunnel for the worker's run, one for the window's own connection,
-    // which the read and the quick collection share.
-    QCOMPARE(m_proxy->connects(LocalProxy::Tunnel), (QStringList{siteTarget(), siteTarget()}));
+    const QString fault = tunnelFault();
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     // Every page reached the site, through the tunnel.
     QCOMPARE(m_site->requestedPaths().size(), 2 + 1 + 3);
 }
@@ -204,8 +219,12 @@ void TestProxy::noProxyDecides()
     QCOMPARE(outcome.fetched, m_direct.fetched);
     QCOMPARE(outcome.read, m_direct.read);
     QCOMPARE(outcome.quick, m_direct.quick);
-    QCOMPARE(m_proxy->connects(LocalProxy::Tunnel),
-             proxied ? (QStringList{siteTarget(), siteTarget()}) : QStringList());
+    if (proxied) {
+        const QString fault = tunnelFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    } else {
+        QCOMPARE(m_proxy->connects(LocalProxy::Tunnel), QStringList());
+    }
 }
 
 void TestProxy::manInTheMiddleIsRefused()

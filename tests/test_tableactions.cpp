@@ -110,7 +110,7 @@ void TestTableActions::quickCollection_data()
     QTest::addColumn<QJsonObject>("first");
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QStringList>("boxes");
-    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("requests"); // pages sure to be asked for, counted from the first
 
     const QJsonObject page0 = LocalSite::page(Pages::listing(Pages::cards(0, 2)));
     const QJsonObject page2 = LocalSite::page(Pages::listing(Pages::cards(20, 1)));
@@ -127,7 +127,8 @@ void TestTableActions::quickCollection_data()
         << LocalSite::fault("stall-headers") << page0 << firstTwo << QStringList{failed} << 3;
     QTest::newRow("third page holds no document")
         << LocalSite::page(QString()) << page0 << firstTwo << QStringList{failed} << 3;
-    QTest::newRow("first page fails, nothing more is read")
+    // The three go at once: pages 1 and 2 may have been asked for.
+    QTest::newRow("first page fails, nothing more is added")
         << page2 << LocalSite::fault("redirect-http", "x") << QStringList() << QStringList{failed}
         << 1;
     QTest::newRow("no markup anywhere, no message")
@@ -159,8 +160,16 @@ void TestTableActions::quickCollection()
         QCOMPARE(box.title, QStringLiteral("提示"));
         QCOMPARE(box.parent, m_window);
     }
-    QCOMPARE(m_site->requestedPaths(),
-             (QStringList{quickPath(0), quickPath(1), quickPath(2)}.mid(0, requests)));
+    // Each page at most once; side by side, the site may see them in any order.
+    QStringList requested = m_site->requestedPaths();
+    QCOMPARE(requested.removeDuplicates(), 0);
+    const QStringList pages{quickPath(0), quickPath(1), quickPath(2)};
+    for (const QString &path : requested) {
+        QVERIFY(pages.contains(path));
+    }
+    for (const QString &path : pages.mid(0, requests)) {
+        QVERIFY(requested.contains(path));
+    }
     // Quick collection reads the flag's title; every row has its read button.
     for (int row = 0; row < table()->rowCount(); ++row) {
         QVERIFY(table()->item(row, 3)->text().startsWith(QStringLiteral("国家")));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Exits non-zero on any failure.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev desktop-file-utils file appstream
+ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev desktop-file-utils file appstream nghttp2-server
 
 build="$TOP/build/ci"
 cmake -S "$TOP" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIMO_WERROR=ON

@@ -69,7 +69,17 @@ bool CurlLibrary::open(QString &error)
         && resolve(handle, "curl_easy_strerror", easy_strerror)
         && resolve(handle, "curl_easy_cleanup", easy_cleanup)
         && resolve(handle, "curl_slist_append", slist_append)
-        && resolve(handle, "curl_slist_free_all", slist_free_all);
+        && resolve(handle, "curl_slist_free_all", slist_free_all)
+        && resolve(handle, "curl_multi_init", multi_init)
+        && resolve(handle, "curl_multi_setopt", multi_setopt)
+        && resolve(handle, "curl_multi_add_handle", multi_add_handle)
+        && resolve(handle, "curl_multi_remove_handle", multi_remove_handle)
+        && resolve(handle, "curl_multi_perform", multi_perform)
+        && resolve(handle, "curl_multi_poll", multi_poll)
+        && resolve(handle, "curl_multi_wakeup", multi_wakeup)
+        && resolve(handle, "curl_multi_info_read", multi_info_read)
+        && resolve(handle, "curl_multi_strerror", multi_strerror)
+        && resolve(handle, "curl_multi_cleanup", multi_cleanup);
     if (!complete) {
         error = QStringLiteral("%1 lacks a function we use").arg(QLatin1String(LibraryName));
         return false;

@@ -1,6 +1,7 @@
 #ifndef TAVRIMO_PAGEREAD_H
 #define TAVRIMO_PAGEREAD_H
 
+#include "fetchedpage.h"
 #include "siteclient.h"
 
 #include <QString>
@@ -51,6 +52,14 @@ auto readPage(SiteClient &client, const QString &address, Parse &&parse, const Q
     auto result = attemptRead(what, address, [&] { return parse(client.fetchPage(address)); });
     result.status = client.lastStatus();
     return result;
+}
+
+// The same for a page fetched side by side with others (ParallelFetch): its
+// text, or the failure its fetch ended with, goes the same way.
+template <typename Parse>
+auto readPage(const FetchedPage &page, Parse &&parse, const QString &what)
+{
+    return attemptRead(what, page.address(), [&] { return parse(page.text()); });
 }
 
 #endif // TAVRIMO_PAGEREAD_H

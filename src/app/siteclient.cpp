@@ -1,22 +1,21 @@
 #include "siteclient.h"
 
+#include "bodytext.h"
 #include "curllibrary.h"
 #include "failurekind.h"
 #include "headers.h"
 #include "proxyenv.h"
+#include "requestslots.h"
 #include "siteerror.h"
 
 #include <QElapsedTimer>
-#include <QTextCodec>
 #include <QThread>
 #include <QUrl>
 
 #include <cerrno>
 
-namespace {
-
 // State of one transfer, shared with libcurl's callbacks.
-struct Transfer
+struct SiteClient::Transfer
 {
     QByteArray body;
     qint64 maxBodyBytes = 0;
@@ -25,7 +24,12 @@ struct Transfer
     QString abortReason;
     SiteError::Kind abortKind = SiteError::Kind::Other;
     bool connected = false; // the connection (proxy tunnel and TLS too) was ready
+    char errorText[CURL_ERROR_SIZE] = {};
 };
+
+namespace {
+
+using Transfer = SiteClient::Transfer;
 
 size_t onBody(char *data, size_t size, size_t count, void *userData)
 {
@@ -108,37 +112,11 @@ TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode resu
     return facts;
 }
 
-QByteArray charsetOf(const QByteArray &contentType)
-{
-    const QList<QByteArray> params = contentType.split(';');
-    for (int i = 1; i < params.size(); ++i) {
-        const QByteArray param = params.at(i).trimmed();
-        const int eq = param.indexOf('=');
-        if (eq > 0 && param.left(eq).trimmed().toLower() == "charset") {
-            QByteArray value = param.mid(eq + 1).trimmed();
-            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
-                value = value.mid(1, value.size() - 2);
-            }
-            return value;
-        }
-    }
-    return {};
-}
-
 } // namespace
-
-QString decodeBody(const QByteArray &body, const QByteArray &contentType)
-{
-    const QByteArray charset = charsetOf(contentType);
-    QTextCodec *codec = charset.isEmpty() ? nullptr : QTextCodec::codecForName(charset);
-    if (!codec) {
-        codec = QTextCodec::codecForMib(106); // UTF-8
-    }
-    return codec->toUnicode(body);
-}
 
 SiteClient::SiteClient(const SiteSettings &settings)
     : m_settings(settings)
+    , m_transfer(std::make_unique<Transfer>())
 {
 }
 
@@ -188,6 +166,8 @@ bool SiteClient::prepare()
     curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
     curl.easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl.easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, onConnected);
+    // Side by side, a transfer first waits to share a multiplexed (HTTP/2) connection.
+    curl.easy_setopt(m_curl, CURLOPT_PIPEWAIT, 1L);
 
     // The compiled-in list is the only source of trust: without clearing them,
     // libcurl would also load its built-in CA file and directory.
@@ -212,7 +192,16 @@ bool SiteClient::prepare()
 
 QString SiteClient::fetchPage(const QString &address)
 {
-    m_lastStatus = 0;
+    const RequestSlots::Slot slot(RequestSlots::program());
+    if (!slot.held()) {
+        throw SiteError(SiteError::Kind::Interrupted, QStringLiteral("interrupted"));
+    }
+    CURL *handle = beginTransfer(address);
+    return endTransfer(m_curlLibrary->easy_perform(handle));
+}
+
+CURL *SiteClient::beginTransfer(const QString &address)
+{
     if (!prepare()) {
         if (!m_curlLibrary) {
             throw SiteError(
@@ -228,30 +217,42 @@ QString SiteClient::fetchPage(const QString &address)
     if (!url.isValid() || url.scheme() != QLatin1String("https")) {
         throw SiteError(QStringLiteral("not an https address: %1").arg(address));
     }
-    const QByteArray encoded = url.toEncoded();
 
-    Transfer transfer;
+    m_lastStatus = 0;
+    Transfer &transfer = *m_transfer;
+    transfer = Transfer();
     transfer.maxBodyBytes = m_settings.maxBodyBytes;
     transfer.stallTimeoutMs = m_settings.stallTimeoutMs;
     transfer.sinceData.start();
-    char errorText[CURL_ERROR_SIZE] = {};
 
     const CurlLibrary &curl = *m_curlLibrary;
-    curl.easy_setopt(m_curl, CURLOPT_URL, encoded.constData());
+    curl.easy_setopt(m_curl, CURLOPT_URL, url.toEncoded().constData()); // copied
     curl.easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
-    curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode result = curl.easy_perform(m_curl);
-    curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, transfer.errorText);
+    return m_curl;
+}
 
+bool SiteClient::requestSent() const
+{
+    return m_transfer && m_transfer->connected;
+}
+
+QString SiteClient::endTransfer(int result)
+{
+    const CurlLibrary &curl = *m_curlLibrary;
+    const Transfer &transfer = *m_transfer;
+    // The bytes go with the transfer: a client kept for later holds none.
+    const QByteArray body = std::exchange(m_transfer->body, QByteArray());
     if (result != CURLE_OK) {
         QString reason = transfer.abortReason;
         if (reason.isEmpty()) {
-            reason = QString::fromUtf8(errorText[0] ? errorText : curl.easy_strerror(result));
+            reason = QString::fromUtf8(
+                transfer.errorText[0] ? transfer.errorText : curl.easy_strerror(CURLcode(result)));
         }
-        throw SiteError(failureKind(transferFacts(curl, m_curl, result, transfer)), reason);
+        throw SiteError(failureKind(transferFacts(curl, m_curl, CURLcode(result), transfer)), reason);
     }
 
     long status = 0;
@@ -259,5 +260,5 @@ QString SiteClient::fetchPage(const QString &address)
     m_lastStatus = int(status);
     const char *contentType = nullptr;
     curl.easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
-    return decodeBody(transfer.body, QByteArray(contentType));
+    return decodeBody(body, QByteArray(contentType));
 }

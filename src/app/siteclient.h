@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class CurlLibrary;
 typedef void CURL;
 struct curl_slist;
@@ -25,11 +27,28 @@ public:
     // charset of the Content-Type header (UTF-8 when none is named). Throws
     // SiteError when the page cannot be had: no connection, a certificate we do
     // not trust, a time limit, an oversized body, or an interrupted thread.
+    // It holds one of the program's request slots (RequestSlots) while the
+    // transfer runs, waiting for one while all are taken.
     QString fetchPage(const QString &address);
     // The HTTP status of the last fetch's final response; 0 when it failed.
     int lastStatus() const { return m_lastStatus; }
 
     const SiteSettings &settings() const { return m_settings; }
+
+    // What libcurl's callbacks note of the transfer in progress.
+    struct Transfer;
+
+    // fetchPage in two halves, for a caller that runs the transfer itself on
+    // libcurl's multi interface (ParallelFetch) and holds its request slot.
+    // beginTransfer readies the handle, with every option fetchPage uses, for
+    // a GET of `address` and gives it; it throws as fetchPage does when no
+    // transfer can start.
+    CURL *beginTransfer(const QString &address);
+    // Once the begun transfer's connection is ready and its request goes out.
+    bool requestSent() const;
+    // What the begun transfer came to, given libcurl's CURLcode for it: the
+    // decoded body, or SiteError thrown as fetchPage throws it.
+    QString endTransfer(int result);
 
 private:
     // Sets up the transfer handle if there is none yet; false when it cannot.
@@ -39,11 +58,8 @@ private:
     const CurlLibrary *m_curlLibrary = nullptr;
     CURL *m_curl = nullptr;
     curl_slist *m_headerList = nullptr;
+    std::unique_ptr<Transfer> m_transfer;
     int m_lastStatus = 0;
 };
-
-// Decodes a body by the charset that a Content-Type value names. Unknown or
-// missing charsets read as UTF-8; bytes that do not decode become U+FFFD.
-QString decodeBody(const QByteArray &body, const QByteArray &contentType);
 
 #endif // TAVRIMO_SITECLIENT_H

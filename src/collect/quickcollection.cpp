@@ -1,26 +1,39 @@
 #include "quickcollection.h"
 
 #include "app/pageread.h"
+#include "app/parallelfetch.h"
 #include "app/sitepaths.h"
 #include "listingparser.h"
 
-QString collectQuickListing(SiteClient &client,
+QString collectQuickListing(ParallelFetch &pages,
                             const std::function<void(const NumberRecord &)> &add)
 {
-    const std::chrono::milliseconds parseLimit(client.settings().parseLimitMs);
-    for (int page = 0; page < 3; ++page) {
-        const auto read = readPage(
-            client, SitePaths::quickListingPage(client.settings().siteBase, page),
-            [parseLimit](const QString &text) {
-                return parseListingPage(text, CountryAttribute::Title, parseLimit);
-            },
-            QStringLiteral("获取手机号码失败"));
-        if (!read.ok()) {
-            return read.failure;
-        }
-        for (const NumberRecord &record : read.value) {
-            add(record);
-        }
-    }
-    return QString();
+    const QString siteBase = pages.settings().siteBase;
+    const std::chrono::milliseconds parseLimit(pages.settings().parseLimitMs);
+    int next = 0;
+    QString failure;
+    pages.fetch(
+        [&]() -> std::optional<QString> {
+            if (next == 3) {
+                return std::nullopt;
+            }
+            return SitePaths::quickListingPage(siteBase, next++);
+        },
+        [&](const FetchedPage &fetched) {
+            const auto read = readPage(
+                fetched,
+                [parseLimit](const QString &text) {
+                    return parseListingPage(text, CountryAttribute::Title, parseLimit);
+                },
+                QStringLiteral("获取手机号码失败"));
+            if (!read.ok()) {
+                failure = read.failure;
+                return false;
+            }
+            for (const NumberRecord &record : read.value) {
+                add(record);
+            }
+            return true;
+        });
+    return failure;
 }

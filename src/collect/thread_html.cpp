@@ -1,7 +1,7 @@
 #include "thread_html.h"
 
 #include "app/pageread.h"
-#include "app/siteclient.h"
+#include "app/parallelfetch.h"
 #include "app/urlqueue.h"
 #include "listingparser.h"
 
@@ -15,37 +15,45 @@ thread_html::thread_html(UrlQueue &qurl, const SiteSettings &site, QObject *pare
 
 void thread_html::run()
 {
-    SiteClient client(m_site);
-    for (;;) {
-        if (isInterruptionRequested()) {
-            // Addresses left behind would be fetched first by the next run.
-            while (!qurl.isEmpty()) {
-                qurl.take();
+    // Up to four pages on their way at once; they come back in page order.
+    ParallelFetch pages(m_site);
+    const std::chrono::milliseconds parseLimit(m_site.parseLimitMs);
+    pages.fetch(
+        [this]() -> std::optional<QString> {
+            // The emptiness test comes first and this is the only consumer,
+            // so the take never waits.
+            if (qurl.isEmpty()) {
+                return std::nullopt;
             }
+            url = qurl.take();
+            return url;
+        },
+        [this, parseLimit](const FetchedPage &fetched) {
+            // One bad page, whatever went wrong with it, does not cost the
+            // user the others.
+            const auto page = readPage(
+                fetched,
+                [parseLimit](const QString &text) {
+                    return parseListingPage(text, CountryAttribute::Alt, parseLimit);
+                },
+                QStringLiteral("页面获取失败"));
+            if (!page.ok()) {
+                emit pageDone(page.failure);
+                return true;
+            }
+            for (const NumberRecord &record : page.value) {
+                emit signal(record);
+                emit bools(m_done);
+            }
+            emit pageDone(QString());
+            return true;
+        });
+    if (isInterruptionRequested()) {
+        // Addresses left behind would be fetched first by the next run.
+        while (!qurl.isEmpty()) {
+            qurl.take();
         }
-        if (qurl.isEmpty()) {
-            m_done = true;
-            emit bools(m_done);
-            return;
-        }
-        url = qurl.take();
-        // One bad page, whatever went wrong with it, does not cost the user the
-        // others.
-        const std::chrono::milliseconds parseLimit(m_site.parseLimitMs);
-        const auto page = readPage(
-            client, url,
-            [parseLimit](const QString &text) {
-                return parseListingPage(text, CountryAttribute::Alt, parseLimit);
-            },
-            QStringLiteral("页面获取失败"));
-        if (!page.ok()) {
-            emit pageDone(page.failure);
-            continue;
-        }
-        for (const NumberRecord &record : page.value) {
-            emit signal(record);
-            emit bools(m_done);
-        }
-        emit pageDone(QString());
     }
+    m_done = true;
+    emit bools(m_done);
 }

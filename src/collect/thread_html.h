@@ -8,8 +8,9 @@
 
 class UrlQueue;
 
-// The collection worker: drains the address queue, fetching and reading one
-// listing page after another, and hands every record to the GUI thread.
+// The collection worker: drains the address queue, fetching up to four
+// listing pages side by side and reading them in page order, and hands every
+// record to the GUI thread.
 class thread_html : public QThread
 {
     Q_OBJECT
@@ -31,7 +32,7 @@ private:
     UrlQueue &qurl;
     const SiteSettings m_site;
     bool m_done = false;
-    QString url;
+    QString url; // the address taken last
 };
 
 #endif // TAVRIMO_THREAD_HTML_H

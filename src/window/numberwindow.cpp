@@ -37,6 +37,7 @@ Object *named(Object *object, const char *name)
 NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *parent)
     : QWidget(parent)
     , m_client(site)
+    , m_quickPages(site)
     , my_thread(new RunController(qurl, site, this))
 {
     resize(1160, 700);
@@ -132,8 +133,8 @@ void NumberWindow::get_mobile()
     {
         const BusyCursor busy;
         clearTable();
-        failure =
-            collectQuickListing(m_client, [this](const NumberRecord &record) { addItem(record); });
+        failure = collectQuickListing(m_quickPages,
+                                      [this](const NumberRecord &record) { addItem(record); });
     }
     // The rows already added stay.
     if (!failure.isEmpty()) {

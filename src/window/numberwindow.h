@@ -2,6 +2,7 @@
 #define TAVRIMO_NUMBERWINDOW_H
 
 #include "aboutbox.h"
+#include "app/parallelfetch.h"
 #include "app/siteclient.h"
 #include "app/sitesettings.h"
 #include "collect/numberrecord.h"
@@ -64,7 +65,8 @@ private:
     // A box owned by the window, with the reasons below its text.
     void showInfo(const QString &text, const QStringList &reasons = {});
 
-    SiteClient m_client; // the GUI thread's own connection to the site
+    SiteClient m_client;        // the GUI thread's own connection to the site
+    ParallelFetch m_quickPages; // and its connections for quick collection
 
     QGridLayout *gbox;
     NumberTable *tableWidget;

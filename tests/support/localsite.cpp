@@ -4,10 +4,14 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 #include <QThread>
+
+#include <algorithm>
 
 LocalSite::LocalSite()
 {
@@ -37,7 +41,8 @@ void LocalSite::start(const QStringList &options)
 {
     m_ready = false;
     m_error.clear();
-    m_logOffset = 0; // the server empties its request log at start-up
+    m_logOffset = 0; // the server empties its logs at start-up
+    m_accessOffset = 0;
     const QJsonObject info =
         startServer(m_process,
                     QStringList{QStringLiteral(TAVRIMO_DEMO_SITE), QStringLiteral("--state-dir"),
@@ -53,7 +58,8 @@ void LocalSite::start(const QStringList &options)
     m_wrongNamePort = info.value(QStringLiteral("wrong_name_port")).toInt();
     m_otherCert = info.value(QStringLiteral("other_cert")).toString();
     m_otherKey = info.value(QStringLiteral("other_key")).toString();
-    QFile ca(info.value(QStringLiteral("ca")).toString());
+    m_caFile = info.value(QStringLiteral("ca")).toString();
+    QFile ca(m_caFile);
     if (ca.open(QIODevice::ReadOnly)) {
         m_ca = ca.readAll();
     }
@@ -115,28 +121,84 @@ QJsonObject LocalSite::fault(const QString &kind, const QString &body)
     return {{QStringLiteral("fault"), kind}, {QStringLiteral("body"), body}};
 }
 
-void LocalSite::markRequests()
-{
-    QFile log(m_dir.filePath(QStringLiteral("requests.log")));
-    m_logOffset = log.exists() ? log.size() : 0;
-}
+namespace {
 
-QList<QJsonObject> LocalSite::requests(const QString &listener) const
+// The lines of one of the server's logs from `offset` on that name `listener`.
+QList<QJsonObject> logLines(const QString &path, qint64 offset, const QString &listener)
 {
     QList<QJsonObject> result;
-    QFile log(m_dir.filePath(QStringLiteral("requests.log")));
-    if (!log.open(QIODevice::ReadOnly) || !log.seek(m_logOffset)) {
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(offset)) {
         return result;
     }
     const QList<QByteArray> lines = log.readAll().split('\n');
     for (const QByteArray &line : lines) {
-        const QJsonObject request = QJsonDocument::fromJson(line).object();
-        if (!request.isEmpty()
-            && request.value(QStringLiteral("listener")).toString() == listener) {
-            result.append(request);
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (!entry.isEmpty() && entry.value(QStringLiteral("listener")).toString() == listener) {
+            result.append(entry);
         }
     }
     return result;
+}
+
+qint64 sizeOf(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? file.size() : 0;
+}
+
+} // namespace
+
+void LocalSite::markRequests()
+{
+    m_logOffset = sizeOf(m_dir.filePath(QStringLiteral("requests.log")));
+    m_accessOffset = sizeOf(m_dir.filePath(QStringLiteral("access.log")));
+}
+
+QList<QJsonObject> LocalSite::requests(const QString &listener) const
+{
+    return logLines(m_dir.filePath(QStringLiteral("requests.log")), m_logOffset, listener);
+}
+
+QList<LocalSite::Access> LocalSite::accesses(const QString &listener) const
+{
+    // Only requests received since the mark: one received before it may be
+    // answered (or given up on) only now.
+    QSet<int> received;
+    for (const QJsonObject &request : requests(listener)) {
+        received.insert(request.value(QStringLiteral("id")).toInt());
+    }
+    QList<Access> result;
+    const QList<QJsonObject> lines =
+        logLines(m_dir.filePath(QStringLiteral("access.log")), m_accessOffset, listener);
+    for (const QJsonObject &line : lines) {
+        if (!received.contains(line.value(QStringLiteral("id")).toInt())) {
+            continue;
+        }
+        result.append({line.value(QStringLiteral("path")).toString(),
+                       line.value(QStringLiteral("received")).toDouble(),
+                       line.value(QStringLiteral("answered")).toDouble()});
+    }
+    return result;
+}
+
+int LocalSite::mostOpenAtOnce(const QList<Access> &accesses)
+{
+    // +1 at each arrival, -1 at each answer; an answer at the same moment as
+    // an arrival counts first.
+    QList<QPair<double, int>> events;
+    for (const Access &access : accesses) {
+        events.append({access.received, 1});
+        events.append({access.answered, -1});
+    }
+    std::sort(events.begin(), events.end());
+    int open = 0;
+    int most = 0;
+    for (const auto &event : events) {
+        open += event.second;
+        most = std::max(most, open);
+    }
+    return most;
 }
 
 QStringList LocalSite::requestedPaths(const QString &listener) const

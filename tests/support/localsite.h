@@ -47,6 +47,23 @@ public:
     QList<QJsonObject> requests(const QString &listener = QStringLiteral("main")) const;
     QStringList requestedPaths(const QString &listener = QStringLiteral("main")) const;
 
+    // One request received since the last markRequests() that has been
+    // answered (or given up on), with the server's times in seconds: when it
+    // had been read, and just before its answer began.
+    struct Access
+    {
+        QString path;
+        double received = 0;
+        double answered = 0;
+    };
+    QList<Access> accesses(const QString &listener = QStringLiteral("main")) const;
+    // The most requests received and not yet answered at one moment.
+    static int mostOpenAtOnce(const QList<Access> &accesses);
+    QString caFile() const { return m_caFile; }
+    // The site's own certificate for localhost, from that CA, and its key.
+    QString serverCertFile() const { return m_dir.filePath(QStringLiteral("server.pem")); }
+    QString serverKeyFile() const { return m_dir.filePath(QStringLiteral("server.key")); }
+
     // Stops the server; connections are refused from then on.
     void kill();
     // Stops the server and starts it again on the same ports with the same CAs
@@ -66,9 +83,11 @@ private:
     int m_httpPort = 0;
     int m_wrongNamePort = 0;
     QByteArray m_ca;
+    QString m_caFile;
     QString m_otherCert;
     QString m_otherKey;
     qint64 m_logOffset = 0;
+    qint64 m_accessOffset = 0;
 };
 
 #endif // TAVRIMO_LOCALSITE_H

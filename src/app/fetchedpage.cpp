@@ -1,0 +1,29 @@
+#include "fetchedpage.h"
+
+FetchedPage::FetchedPage(int index, const QString &address)
+    : m_index(index)
+    , m_address(address)
+{
+}
+
+FetchedPage FetchedPage::succeeded(int index, const QString &address, const QString &text)
+{
+    FetchedPage page(index, address);
+    page.m_text = text;
+    return page;
+}
+
+FetchedPage FetchedPage::failed(int index, const QString &address, const SiteError &error)
+{
+    FetchedPage page(index, address);
+    page.m_failure = error;
+    return page;
+}
+
+QString FetchedPage::text() const
+{
+    if (m_failure) {
+        throw *m_failure;
+    }
+    return m_text;
+}

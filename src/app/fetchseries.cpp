@@ -1,0 +1,216 @@
+#include "fetchseries.h"
+
+#include "curllibrary.h"
+#include "requestslots.h"
+
+#include <QThread>
+
+#include <utility>
+
+namespace {
+
+// The longest wait for the transfers in one go: a thread asked to stop
+// notices it within this, and the callbacks' time limits are looked at.
+constexpr int PollMs = 50;
+
+bool stopRequested()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+} // namespace
+
+FetchSeries::FetchSeries(const CurlLibrary &curl, CURLM *multi,
+                         std::vector<std::unique_ptr<FetchLane>> &lanes,
+                         const SiteSettings &settings, int width,
+                         const ParallelFetch::NextAddress &next,
+                         const ParallelFetch::PageFetched &fetched)
+    : m_curl(curl)
+    , m_multi(multi)
+    , m_lanes(lanes)
+    , m_settings(settings)
+    , m_width(width)
+    , m_next(next)
+    , m_fetched(fetched)
+    , m_slots(RequestSlots::program())
+{
+    // A slot freed by another thread ends our wait, so we can try for it.
+    const CurlLibrary *library = &curl;
+    m_waker = m_slots.addWaker([library, multi] { library->multi_wakeup(multi); });
+}
+
+FetchSeries::~FetchSeries()
+{
+    m_slots.removeWaker(m_waker);
+    for (const auto &lane : m_lanes) {
+        if (lane->handle) {
+            release(*lane);
+        }
+    }
+}
+
+bool FetchSeries::run()
+{
+    for (;;) {
+        if (stopRequested()) {
+            return false;
+        }
+        if (!handOn()) {
+            return true;
+        }
+        if (m_exhausted && m_inFlight == 0) {
+            return true;
+        }
+        const bool starved = startTransfers();
+        if (m_inFlight == 0) {
+            continue;
+        }
+        int running = 0;
+        const CURLMcode performed = m_curl.multi_perform(m_multi, &running);
+        if (performed != CURLM_OK) {
+            failInFlight(performed);
+            continue;
+        }
+        collectFinished();
+        // The request before has gone out: the next may start at once.
+        if (!starved && canStart()) {
+            continue;
+        }
+        const CURLMcode polled = m_curl.multi_poll(m_multi, nullptr, 0, PollMs, nullptr);
+        if (polled != CURLM_OK) {
+            failInFlight(polled);
+        }
+    }
+}
+
+bool FetchSeries::gateOpen() const
+{
+    return !m_latest || !m_latest->handle || m_latest->client.requestSent();
+}
+
+bool FetchSeries::canStart() const
+{
+    return !m_exhausted && m_inFlight < m_width && gateOpen();
+}
+
+// Starts transfers in order while there is room and a slot; true when it
+// stopped for want of a slot. Only a series with nothing in flight waits for
+// one: a thread that holds slots never waits for another.
+bool FetchSeries::startTransfers()
+{
+    while (canStart()) {
+        if (!m_address) {
+            m_address = m_next();
+            if (!m_address) {
+                m_exhausted = true;
+                break;
+            }
+        }
+        if (!(m_inFlight == 0 ? m_slots.acquire() : m_slots.tryAcquire())) {
+            return true;
+        }
+        const int index = m_started++;
+        const QString address = *std::exchange(m_address, std::nullopt);
+        FetchLane &lane = freeLane();
+        try {
+            lane.handle = lane.client.beginTransfer(address);
+        } catch (const SiteError &error) {
+            m_slots.release();
+            m_finished.emplace(index, FetchedPage::failed(index, address, error));
+            continue;
+        }
+        const CURLMcode added = m_curl.multi_add_handle(m_multi, lane.handle);
+        if (added != CURLM_OK) {
+            lane.handle = nullptr;
+            m_slots.release();
+            m_finished.emplace(index, FetchedPage::failed(index, address, multiError(added)));
+            continue;
+        }
+        lane.index = index;
+        lane.address = address;
+        ++m_inFlight;
+        m_latest = &lane;
+    }
+    return false;
+}
+
+FetchLane &FetchSeries::freeLane()
+{
+    for (const auto &lane : m_lanes) {
+        if (!lane->handle) {
+            return *lane;
+        }
+    }
+    m_lanes.push_back(std::make_unique<FetchLane>(m_settings));
+    return *m_lanes.back();
+}
+
+void FetchSeries::collectFinished()
+{
+    int left = 0;
+    while (const CURLMsg *message = m_curl.multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        for (const auto &lane : m_lanes) {
+            if (lane->handle == message->easy_handle) {
+                finish(*lane, message->data.result);
+                break;
+            }
+        }
+    }
+}
+
+void FetchSeries::finish(FetchLane &lane, CURLcode result)
+{
+    try {
+        const QString text = lane.client.endTransfer(result);
+        m_finished.emplace(lane.index, FetchedPage::succeeded(lane.index, lane.address, text));
+    } catch (const SiteError &error) {
+        m_finished.emplace(lane.index, FetchedPage::failed(lane.index, lane.address, error));
+    }
+    release(lane);
+}
+
+SiteError FetchSeries::multiError(CURLMcode code) const
+{
+    return SiteError(
+        QStringLiteral("libcurl: %1").arg(QString::fromUtf8(m_curl.multi_strerror(code))));
+}
+
+// The multi interface itself failed: no transfer in flight will end.
+void FetchSeries::failInFlight(CURLMcode code)
+{
+    const SiteError error = multiError(code);
+    for (const auto &lane : m_lanes) {
+        if (lane->handle) {
+            m_finished.emplace(lane->index, FetchedPage::failed(lane->index, lane->address, error));
+            release(*lane);
+        }
+    }
+}
+
+// Takes the lane's transfer out, finished or not, and gives back its slot.
+void FetchSeries::release(FetchLane &lane)
+{
+    m_curl.multi_remove_handle(m_multi, lane.handle);
+    lane.handle = nullptr;
+    --m_inFlight;
+    m_slots.release();
+}
+
+// Hands on the pages that are done and have no page before them still to
+// come; false when the receiver wants no more.
+bool FetchSeries::handOn()
+{
+    for (auto page = m_finished.find(m_handedOn); page != m_finished.end();
+         page = m_finished.find(m_handedOn)) {
+        const FetchedPage done = std::move(page->second);
+        m_finished.erase(page);
+        ++m_handedOn;
+        if (!m_fetched(done)) {
+            return false;
+        }
+    }
+    return true;
+}

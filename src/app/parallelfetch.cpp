@@ -1,0 +1,69 @@
+#include "parallelfetch.h"
+
+#include "curllibrary.h"
+#include "fetchseries.h"
+
+#include <QThread>
+
+namespace {
+
+bool stopRequested()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+} // namespace
+
+ParallelFetch::ParallelFetch(const SiteSettings &settings, int width)
+    : m_settings(settings)
+    , m_width(width)
+{
+}
+
+ParallelFetch::~ParallelFetch()
+{
+    // No handle is in the multi handle between series.
+    m_lanes.clear();
+    if (m_multi) {
+        m_curl->multi_cleanup(m_multi);
+    }
+}
+
+bool ParallelFetch::prepare()
+{
+    if (m_multi) {
+        return true;
+    }
+    m_curl = CurlLibrary::instance();
+    if (!m_curl) {
+        return false;
+    }
+    m_multi = m_curl->multi_init();
+    if (!m_multi) {
+        return false;
+    }
+    m_curl->multi_setopt(m_multi, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
+    // Never more connections than transfers: one each over HTTP/1.1.
+    m_curl->multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(m_width));
+    m_curl->multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, long(m_width));
+    return true;
+}
+
+bool ParallelFetch::fetch(const NextAddress &next, const PageFetched &fetched)
+{
+    if (!prepare()) {
+        // No page can be had; each fails as fetchPage would have.
+        const SiteError error(
+            m_curl ? QStringLiteral("cannot start an HTTPS transfer")
+                   : QStringLiteral("cannot open libcurl: %1").arg(CurlLibrary::loadError()));
+        for (int index = 0; !stopRequested(); ++index) {
+            const std::optional<QString> address = next();
+            if (!address || !fetched(FetchedPage::failed(index, *address, error))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    FetchSeries series(*m_curl, m_multi, m_lanes, m_settings, m_width, next, fetched);
+    return series.run();
+}

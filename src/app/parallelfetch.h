@@ -1,0 +1,62 @@
+#ifndef TAVRIMO_PARALLELFETCH_H
+#define TAVRIMO_PARALLELFETCH_H
+
+#include "fetchedpage.h"
+#include "requestslots.h"
+#include "sitesettings.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CurlLibrary;
+struct FetchLane;
+typedef void CURLM;
+
+// Fetches a series of pages side by side, through libcurl's multi interface:
+// up to `width` transfers in flight, on one HTTP/2 connection where the site
+// offers it, else on a connection each. Requests go out in the series' order:
+// a transfer starts once the one before it has sent its request. Pages are
+// handed on in that order too, each as soon as it and every page before it
+// are done.
+//
+// Every transfer runs on a SiteClient's handle, with all of fetchPage's
+// options, checks and limits, and holds one of the program's request slots.
+// For one thread at a time; connections stay open from one series to the
+// next. libcurl is opened on the first fetch, not before.
+class ParallelFetch
+{
+public:
+    using NextAddress = std::function<std::optional<QString>()>;
+    // Returns false to end the series there.
+    using PageFetched = std::function<bool(const FetchedPage &)>;
+
+    explicit ParallelFetch(const SiteSettings &settings, int width = RequestSlots::ProgramLimit);
+    ~ParallelFetch();
+    ParallelFetch(const ParallelFetch &) = delete;
+    ParallelFetch &operator=(const ParallelFetch &) = delete;
+
+    // Fetches the addresses that `next` gives, in its order, until it gives
+    // none, and hands every page to `fetched`. When `fetched` returns false,
+    // the transfers in flight are dropped and `next` is not asked again. When
+    // the thread is asked to stop, they are dropped too (within about 50 ms)
+    // and the result is false; otherwise true.
+    bool fetch(const NextAddress &next, const PageFetched &fetched);
+
+    const SiteSettings &settings() const { return m_settings; }
+
+private:
+    // Opens libcurl and sets up the multi handle once; false when it cannot.
+    bool prepare();
+
+    const SiteSettings m_settings;
+    const int m_width;
+    const CurlLibrary *m_curl = nullptr;
+    CURLM *m_multi = nullptr;
+    std::vector<std::unique_ptr<FetchLane>> m_lanes; // a handle for each transfer in flight
+};
+
+#endif // TAVRIMO_PARALLELFETCH_H
