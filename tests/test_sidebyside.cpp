@@ -231,8 +231,7 @@ void TestSideBySide::failedPageInTheWindowCountsOnce_data()
         << delayedFault("redirect-http", 100) << QStringLiteral("网站重定向到了非 HTTPS 地址");
     QTest::newRow("no document") << QJsonObject{{"delay_ms", 100}, {"body", " "}}
                                  << QStringLiteral("页面没有内容");
-    QTest::newRow("dropped connection")
-        << delayedFault("drop", 100) << QStringLiteral("连接中断");
+    QTest::newRow("dropped connection") << delayedFault("drop", 100) << QStringLiteral("连接中断");
 }
 
 void TestSideBySide::failedPageInTheWindowCountsOnce()

@@ -252,7 +252,8 @@ QString SiteClient::endTransfer(int result)
             reason = QString::fromUtf8(
                 transfer.errorText[0] ? transfer.errorText : curl.easy_strerror(CURLcode(result)));
         }
-        throw SiteError(failureKind(transferFacts(curl, m_curl, CURLcode(result), transfer)), reason);
+        throw SiteError(failureKind(transferFacts(curl, m_curl, CURLcode(result), transfer)),
+                        reason);
     }
 
     long status = 0;
