@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QTextCodec>
 #include <QThread>
 
 #include <memory>
@@ -120,6 +119,55 @@ void TestSiteClient::decodesByDeclaredCharset_data()
     QJsonObject gzip = LocalSite::page(chinese);
     gzip.insert("fault", "gzip");
     QTest::newRow("gzip-compressed") << gzip << chinese;
+
+    // Pages in the other charsets sites send, encoded by the site's Python
+    // codec of that name and decoded by ours.
+    const auto encoded = [](const QString &text, const char *charset, const char *codec) {
+        QJsonObject route = LocalSite::page(
+            text, 200, QStringLiteral("text/html; charset=") + QLatin1String(charset));
+        route.insert("encoding", QLatin1String(codec));
+        return route;
+    };
+    const QString traditional = QStringLiteral("<p>驗證碼：123456，請勿洩露</p>");
+    const QString japanese = QStringLiteral("<p>認証コード：123456（10分間有効）</p>");
+    const QString korean = QStringLiteral("<p>인증 코드: 123456</p>");
+    const QString russian =
+        QStringLiteral("<p>Код подтверждения: 123456. Никому не сообщайте!</p>");
+    QTest::newRow("big5") << encoded(traditional, "Big5", "big5") << traditional;
+    QTest::newRow("shift_jis") << encoded(japanese, "Shift_JIS", "shift_jis") << japanese;
+    QTest::newRow("euc-jp") << encoded(japanese, "EUC-JP", "euc_jp") << japanese;
+    QTest::newRow("iso-2022-jp") << encoded(japanese, "ISO-2022-JP", "iso2022_jp") << japanese;
+    QTest::newRow("euc-kr") << encoded(korean, "EUC-KR", "euc_kr") << korean;
+    QTest::newRow("windows-1251") << encoded(russian, "windows-1251", "cp1251") << russian;
+    QTest::newRow("koi8-r") << encoded(russian, "KOI8-R", "koi8_r") << russian;
+    // The dash and the euro sign sit where Latin-1 has control codes.
+    const QString western = QStringLiteral("<p>Código – 123456 (5 €)</p>");
+    QTest::newRow("windows-1252") << encoded(western, "windows-1252", "cp1252") << western;
+    QTest::newRow("iso-8859-15") << encoded(QStringLiteral("<p>5 €</p>"), "iso-8859-15",
+                                            "iso8859_15")
+                                 << QStringLiteral("<p>5 €</p>");
+    QTest::newRow("utf-16 with a byte order mark")
+        << encoded(chinese, "utf-16", "utf-16") << chinese;
+    QTest::newRow("utf-16be") << encoded(chinese, "UTF-16BE", "utf-16-be") << chinese;
+
+    // Bytes that do not decode in the other charsets are marked too, and a
+    // body cut off inside its last UTF-16 or UTF-32 unit ends in a mark.
+    const auto bytes = [](const char *charset, const QByteArray &body) {
+        return QJsonObject{
+            {"content_type", QStringLiteral("text/html; charset=") + QLatin1String(charset)},
+            {"body_base64", QString::fromLatin1(body.toBase64())}};
+    };
+    QTest::newRow("gbk lead byte without its trail")
+        << bytes("gbk", QByteArray("A\x81 B")) << QStringLiteral("A\uFFFD B");
+    QTest::newRow("shift_jis bytes that do not decode")
+        << bytes("shift_jis", QByteArray("A\xa0\xff-")) << QStringLiteral("A\uFFFD\uFFFD-");
+    QTest::newRow("utf-16 cut off in its last unit")
+        << bytes("utf-16", QByteArray("\xff\xfeo\0k\0!", 7)) << QStringLiteral("ok\uFFFD");
+    QTest::newRow("utf-16le of one byte")
+        << bytes("utf-16le", QByteArray("!")) << QStringLiteral("\uFFFD");
+    QTest::newRow("utf-32 cut off in its last unit")
+        << bytes("utf-32", QByteArray("\xff\xfe\0\0o\0\0\0k\0\0\0!", 13))
+        << QStringLiteral("ok\uFFFD");
 }
 
 void TestSiteClient::decodesByDeclaredCharset()

@@ -5,6 +5,9 @@ set -euo pipefail
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(cmake make g++ pkg-config qtbase5-dev libcurl4-openssl-dev libxml2-dev
                 qttranslations5-l10n python3 openssl ca-certificates)
+# The same build with Qt 6 (TAVRIMO_QT_MAJOR=6): Core5Compat for QTextCodec,
+# and Qt 6's own translations.
+QT6_PACKAGES=(qt6-base-dev qt6-5compat-dev qt6-translations-l10n)
 
 # ensure_packages PKG...: apt-get installs the packages not yet installed.
 ensure_packages() {

@@ -22,6 +22,23 @@ QByteArray charsetOf(const QByteArray &contentType)
     return {};
 }
 
+// Bytes per code unit of the UTF-16 and UTF-32 codecs (by MIBenum), else 1.
+int unitSize(int mib)
+{
+    switch (mib) {
+    case 1013: // UTF-16BE
+    case 1014: // UTF-16LE
+    case 1015: // UTF-16
+        return 2;
+    case 1017: // UTF-32
+    case 1018: // UTF-32BE
+    case 1019: // UTF-32LE
+        return 4;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
 
 QString decodeBody(const QByteArray &body, const QByteArray &contentType)
@@ -31,5 +48,13 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
     if (!codec) {
         codec = QTextCodec::codecForMib(106); // UTF-8
     }
-    return codec->toUnicode(body);
+    // A body cut off inside its last UTF-16 or UTF-32 unit: Qt 5's codecs drop
+    // the odd bytes without a trace, Qt 6's mark them only at times, so they
+    // are cut off here and marked once.
+    const int cut = int(body.size() % unitSize(codec->mibEnum()));
+    if (cut == 0) {
+        return codec->toUnicode(body);
+    }
+    return codec->toUnicode(body.constData(), int(body.size()) - cut)
+        + QChar(QChar::ReplacementCharacter);
 }

@@ -6,7 +6,11 @@
 
 QString toolkitTranslationsPath()
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath); // location() is deprecated in Qt 6
+#else
     return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
 }
 
 bool installToolkitTranslation(QCoreApplication &app, const QString &directory)
