@@ -7,13 +7,15 @@ Tests steer individual paths through DIR/routes.json and read what clients
 sent from DIR/requests.log.  Standard library only; certificates are made
 with the openssl command line at start-up.
 """
-import argparse, base64, datetime, gzip, html, json, os, random, re, select, signal
+import argparse, base64, datetime, gzip, hashlib, html, json, os, random, re, select, signal
 import socket, socketserver, ssl, subprocess, sys, tempfile, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 DEFAULT_CT = "text/html; charset=utf-8"
 HOLD_SECONDS = 120          # how long the stall faults keep a connection silent
 PAGE_COUNT = 50             # listing pages 0..49 exist
+LIVE_SLOT_SECONDS = 45      # --live-texts: one new message per slot
+LIVE_SHOWN = 3              # --live-texts: how many of the newest slots a page shows
 OVERSIZE_DEFAULT = 34 * 1024 * 1024
 HOP_RE = re.compile(r"^(.*)[?&]r=(\d+)$")   # redirect chain: /x?r=1 ... /x?r=N
 
@@ -162,9 +164,13 @@ def page(title, content):
             "</body>\n</html>\n") % (html.escape(title), html.escape(title), content)
 
 
-def listing_page(prefix, n, cards):
+def listing_rng(prefix, n):
     # /dl/ gets its own seed space so the two listings never look alike.
-    rng = random.Random(("dl:" if prefix == "/dl/" else "cn:") + str(n))
+    return random.Random(("dl:" if prefix == "/dl/" else "cn:") + str(n))
+
+
+def listing_page(prefix, n, cards):
+    rng = listing_rng(prefix, n)
     out, seen = [], set()
     while len(out) < cards:
         flag, alt, title, digits, display = make_number(rng)
@@ -188,17 +194,43 @@ def listing_page(prefix, n, cards):
     return page("免费临时手机号码 - 第 %d 页" % n, content)
 
 
+def live_numbers(cards):
+    """The first card's number of every listing page: the ones that get live texts."""
+    if cards < 1:
+        return frozenset()
+    # The first make_number() on a fresh listing rng is always the page's first card.
+    return frozenset(make_number(listing_rng(prefix, n))[3]
+                     for prefix in ("/china-phone-number/page/", "/dl/") for n in range(PAGE_COUNT))
+
+
+def live_rows(num, now):
+    """Rows for the newest LIVE_SHOWN slots, newest first; the same all through a slot."""
+    rows = []
+    newest = int(now) // LIVE_SLOT_SECONDS
+    for slot in range(newest, newest - LIVE_SHOWN, -1):
+        h = hashlib.sha256(("live:%s:%d" % (num, slot)).encode()).digest()
+        code = "%06d" % (int.from_bytes(h[:8], "big") % 10 ** 6)
+        text = TEMPLATES[h[8] % len(TEMPLATES)].format(
+            b=BRANDS[h[9] % len(BRANDS)], m=(5, 10, 15, 30)[h[10] % 4], c=code)
+        sender = "1069 %04d %03d" % (int.from_bytes(h[11:13], "big") % 10 ** 4, h[13] % 1000)
+        when = datetime.datetime.fromtimestamp(slot * LIVE_SLOT_SECONDS)
+        rows.append("    <tr><td>%s</td><td>%s</td><td>%s</td></tr>"
+                    % (html.escape(sender), html.escape(text), when.strftime("%Y-%m-%d %H:%M:%S")))
+    return rows
+
+
 def display_number(num):
     if num.isdigit() and num.startswith("86") and len(num) == 13:
         return "+86 %s %s %s" % (num[2:5], num[5:9], num[9:])
     return "+" + num if num.isdigit() else num
 
 
-def message_page(raw_num):
+def message_page(raw_num, live=frozenset()):
     num = urllib.parse.unquote(raw_num)
     rng = random.Random("msg:" + num)
     when = BASE_TIME - datetime.timedelta(seconds=rng.randrange(3600))
-    rows = []
+    # Newest first: the live rows come from the clock, the generated ones are older.
+    rows = live_rows(num, time.time()) if num in live else []
     for _ in range(rng.randint(8, 25)):
         sender = rng.choice(["1069 %04d %03d" % (rng.randrange(10 ** 4), rng.randrange(1000)),
                              "1065 %04d %04d" % (rng.randrange(10 ** 4), rng.randrange(10 ** 4)),
@@ -227,15 +259,16 @@ def not_found_page():
     return page("页面不存在", '<p>页面不存在，<a href="/">返回首页</a>。</p>')
 
 
-def generate(raw, cards):
-    """Generated content for a raw request target: (status, body bytes)."""
+def generate(raw, cards, live=frozenset()):
+    """Generated content for a raw request target: (status, body bytes).
+    Numbers in LIVE get new messages over time on their message page."""
     path = raw.split("?", 1)[0]
     m = re.fullmatch(r"(/china-phone-number/page/|/dl/)(\d+)\.html", path)
     if m and int(m.group(2)) < PAGE_COUNT:
         return 200, listing_page(m.group(1), int(m.group(2)), cards).encode()
     m = re.fullmatch(r"/china-phone-number/verification-code-([^/]+)\.html", path)
     if m:
-        return 200, message_page(m.group(1)).encode()
+        return 200, message_page(m.group(1), live).encode()
     if path == "/":
         return 200, index_page().encode()
     return 404, not_found_page().encode()
@@ -246,8 +279,9 @@ def generate(raw, cards):
 class Site:
     """State shared by all listeners: options, the request log, the routes file."""
 
-    def __init__(self, state, cards, latency_ms):
+    def __init__(self, state, cards, latency_ms, live):
         self.state, self.cards, self.latency = state, cards, latency_ms / 1000.0
+        self.live = live
         self.routes_path = os.path.join(state, "routes.json")
         self.log = open(os.path.join(state, "requests.log"), "w", encoding="utf-8")
         self.access_log = open(os.path.join(state, "access.log"), "w", encoding="utf-8")
@@ -391,7 +425,7 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(site.latency)
         spec, base, hop = site.find_route(raw)
         if not isinstance(spec, dict):
-            status, body = generate(raw, site.cards)
+            status, body = generate(raw, site.cards, site.live)
             return self.reply(status, body, head)
         if spec.get("delay_ms"):
             time.sleep(spec["delay_ms"] / 1000.0)
@@ -404,7 +438,7 @@ class Handler(BaseHTTPRequestHandler):
         elif "body" in spec:
             body = spec["body"].encode(spec.get("encoding", "utf-8"))
         else:
-            body = generate(base, site.cards)[1]
+            body = generate(base, site.cards, site.live)[1]
 
         if fault == "stall-headers":
             return self.hold()
@@ -516,6 +550,9 @@ def main():
     ap.add_argument("--cards", type=int, default=40)
     ap.add_argument("--main-cert", choices=("own", "other"), default="own",
                     help="the main listener's certificate: from ca.pem, or from the other CA")
+    ap.add_argument("--live-texts", action="store_true",
+                    help="the first number of each listing page gets a new message every %d s"
+                    % LIVE_SLOT_SECONDS)
     args = ap.parse_args()
     # Handlers first, so a signal during certificate set-up still ends us cleanly.
     stop = threading.Event()
@@ -532,7 +569,8 @@ def main():
     wrong_cert, wrong_key = ensure_leaf(state, "wrong-name-server", ca,
                                         os.path.join(state, "ca.key"), WRONG_NAMES)
 
-    site = Site(state, args.cards, args.latency_ms)
+    site = Site(state, args.cards, args.latency_ms,
+                live_numbers(args.cards) if args.live_texts else frozenset())
     # "other" lets a test swap the site's certificate for one that clients refuse.
     main_cert, main_key = (cert, key) if args.main_cert == "own" else (other_cert, other_key)
     servers = [Listener("main", args.port, site, server_context(main_cert, main_key)),

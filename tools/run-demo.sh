@@ -14,7 +14,8 @@ build="$TOP/build/demo"
 state="$build/site"
 mkdir -p "$state"
 
-python3 "$TOP/demo-site/demo_site.py" --state-dir "$state" --port "$port" &
+# --live-texts: the first number on each listing page keeps receiving texts.
+python3 "$TOP/demo-site/demo_site.py" --state-dir "$state" --port "$port" --live-texts &
 site_pid=$!
 trap 'kill "$site_pid" 2>/dev/null; wait "$site_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 200); do
