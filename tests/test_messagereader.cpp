@@ -553,8 +553,10 @@ void TestMessageReader::copyEntries()
     m_window->phone_read();
     QCOMPARE(watch.seen(), 1);
     if (!entry.isEmpty()) {
-        QCOMPARE(offered, (QStringList{"复制短信内容", "复制验证码"}));
-        QCOMPARE(offeredEnabled, enabled);
+        // The copy entries, then, after a separator, the one that watches.
+        QCOMPARE(offered, (QStringList{"复制短信内容", "复制验证码", QString(), "自动刷新"}));
+        QCOMPARE(offeredEnabled.mid(0, 2), enabled);
+        QVERIFY(offeredEnabled.last());
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QVERIFY(closer.boxes().isEmpty()); // the clipboard is the feedback

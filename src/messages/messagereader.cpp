@@ -1,15 +1,17 @@
 #include "messagereader.h"
 
+#include "desktopnotifier.h"
 #include "messagetable.h"
 #include "readertexts.h"
 #include "verificationcode.h"
+#include "watchcontrol.h"
 #include "widgets/busycursor.h"
 #include "widgets/celltextdelegate.h"
 #include "widgets/infobox.h"
 #include "widgets/noteline.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -28,6 +30,7 @@ MessageReader::MessageReader(QWidget *parent)
     , tableget(new MessageTable(RowCount, 3, this))
     , vbox2(new QVBoxLayout(this))
     , countLine(new NoteLine(vbox2, tableget, this))
+    , m_watch(new WatchControl(vbox2, this))
 {
     resize(800, 530);
     setWindowTitle(QStringLiteral("阅读短信"));
@@ -40,6 +43,8 @@ MessageReader::MessageReader(QWidget *parent)
     connect(tableget, &MessageTable::copyKeyPressed, this, &MessageReader::copyContent);
     vbox2->addWidget(tableget);
     countLine->setObjectName(QStringLiteral("countLine"));
+    connect(m_watch, &WatchControl::pageRead, this, &MessageReader::takePolledPage);
+    tableget->viewport()->installEventFilter(this);
 }
 
 QTableWidget *MessageReader::table() const
@@ -61,13 +66,15 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
                                 int status)
 {
     m_number = number;
-    const int shown = qMin(entries.size(), RowCount);
+    m_shown = entries.mid(0, RowCount);
+    const int shown = m_shown.size();
     for (int row = 0; row < shown; ++row) {
         const MessageEntry &entry = entries.at(row);
         tableget->setItem(row, NumberColumn, new QTableWidgetItem(number));
         tableget->setItem(row, ContentColumn, new QTableWidgetItem(entry.content));
         tableget->setItem(row, TimeColumn, new QTableWidgetItem(entry.time));
     }
+    drawRows();
     // A refresh may bring fewer messages than the rows already show.
     for (int row = shown; row < RowCount; ++row) {
         for (int column = 0; column < tableget->columnCount(); ++column) {
@@ -77,6 +84,85 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
     tableget->setEmptyStateText(emptyReaderText(number, status));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
+    m_watch->noteRead(entries.size());
+}
+
+void MessageReader::setWatch(const SiteSettings &settings, const QString &address,
+                             const WatchTiming &timing, DesktopNotifier *notifier)
+{
+    m_watch->setSource(settings, address, timing);
+    m_notifier = notifier;
+}
+
+void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int status)
+{
+    // New: not among the rows shown before this poll, and shown after it.
+    const QList<MessageEntry> fresh = newMessages(m_shown, entries.mid(0, RowCount));
+    m_unseen.unite(messageKeys(fresh));
+    showEntries(m_number, entries, status);
+    if (fresh.isEmpty()) {
+        return;
+    }
+    QApplication::alert(this);
+    if (m_notifier) {
+        // The page lists its newest message first.
+        m_notifier->notify(newMessageNotice(m_number, fresh.first()));
+    }
+}
+
+QList<int> MessageReader::newRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_shown.size(); ++row) {
+        if (m_unseen.contains(messageKey(m_shown.at(row)))) {
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+void MessageReader::drawRows()
+{
+    const QList<int> bold = newRows();
+    for (int row = 0; row < m_shown.size(); ++row) {
+        for (int column = 0; column < tableget->columnCount(); ++column) {
+            if (QTableWidgetItem *item = tableget->item(row, column)) {
+                QFont font = item->font();
+                font.setBold(bold.contains(row));
+                item->setFont(font);
+            }
+        }
+    }
+}
+
+void MessageReader::acknowledge()
+{
+    if (!m_unseen.isEmpty()) {
+        m_unseen.clear();
+        drawRows();
+    }
+}
+
+void MessageReader::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        acknowledge();
+    }
+    QDialog::changeEvent(event);
+}
+
+bool MessageReader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tableget->viewport() && event->type() == QEvent::MouseButtonPress) {
+        acknowledge();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MessageReader::done(int result)
+{
+    m_watch->setWatching(false);
+    QDialog::done(result);
 }
 
 void MessageReader::setPageReader(PageReader read)
@@ -123,7 +209,9 @@ void MessageReader::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         // One read a press: a held key would send request after request.
-        if (!event->isAutoRepeat()) {
+        // While watching, the read is a poll: in the background, and the
+        // interval starts again from its end.
+        if (!event->isAutoRepeat() && !m_watch->pollNow()) {
             refresh();
         }
         event->accept();
@@ -155,7 +243,7 @@ void MessageReader::copyContent()
 {
     const QString content = contentOf(selectedRow());
     if (!content.isEmpty()) {
-        QGuiApplication::clipboard()->setText(content);
+        QApplication::clipboard()->setText(content);
     }
 }
 
@@ -163,7 +251,7 @@ void MessageReader::copyCode()
 {
     const QString code = findVerificationCode(contentOf(selectedRow()));
     if (!code.isEmpty()) {
-        QGuiApplication::clipboard()->setText(code);
+        QApplication::clipboard()->setText(code);
     }
 }
 
@@ -176,6 +264,8 @@ void MessageReader::showMenu(const QPoint &pos)
     copyText->setEnabled(!content.isEmpty());
     QAction *copyCodeAction = menu.addAction(QStringLiteral("复制验证码"));
     copyCodeAction->setEnabled(!findVerificationCode(content).isEmpty());
+    menu.addSeparator();
+    menu.addAction(m_watch->action());
 
     const QAction *choice = menu.exec(tableget->viewport()->mapToGlobal(pos));
     if (choice == copyText) {

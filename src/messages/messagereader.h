@@ -3,25 +3,34 @@
 
 #include "app/pageread.h"
 #include "messageentry.h"
+#include "newmessages.h"
+#include "watchtiming.h"
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class DesktopNotifier;
 class MessageTable;
 class NoteLine;
 class QTableWidget;
 class QVBoxLayout;
+class WatchControl;
+struct SiteSettings;
 
 // The dialog that shows one number's messages: always 20 rows, the first 20
 // messages in page order, the rest left empty. Without messages it says whose
 // they would be, or that the site no longer has the number; with more than
 // its rows hold, a line under the table says how many there are. F5 reads
 // the page again in place; the table's menu and Ctrl+C copy a message or its
-// code.
+// code. It can watch its number: read the page again in the background every
+// little while, drawing new messages in bold until the user looks, and tell
+// the desktop of them.
 class MessageReader : public QDialog
 {
     Q_OBJECT
@@ -48,6 +57,15 @@ public:
     // `number`. When that fails, keeps what is shown and returns why.
     QString load(const QString &number);
 
+    // How to watch the number: its page's address, read with these settings
+    // on a thread of each poll's own, at this pace; `notifier` tells the
+    // desktop of new messages. Without it the reader cannot watch.
+    void setWatch(const SiteSettings &settings, const QString &address,
+                  const WatchTiming &timing = WatchTiming(), DesktopNotifier *notifier = nullptr);
+    WatchControl *watchControl() const { return m_watch; }
+    // Rows drawn in bold: new messages the user has not looked at yet.
+    QList<int> newRows() const;
+
 public slots:
     // Reads the page again and refills the rows; when that fails, says so and
     // keeps what is shown.
@@ -55,10 +73,19 @@ public slots:
     void copyContent();
     void copyCode();
 
+    // Closing the reader stops its watch; a poll under way is abandoned.
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void takePolledPage(const QList<MessageEntry> &entries, int status);
+    // The user has seen the new messages: they are drawn as the others.
+    void acknowledge();
+    void drawRows();
     void showMenu(const QPoint &pos);
     std::optional<int> selectedRow() const;
     QString contentOf(std::optional<int> row) const;
@@ -66,8 +93,12 @@ private:
     MessageTable *tableget;
     QVBoxLayout *vbox2;
     NoteLine *countLine; // in vbox2 only while the page holds more than the rows
+    WatchControl *m_watch;
     QString m_number;
     PageReader m_read;
+    QList<MessageEntry> m_shown; // the entries in the rows
+    QSet<MessageKey> m_unseen;   // new messages not yet looked at
+    QPointer<DesktopNotifier> m_notifier;
 };
 
 #endif // TAVRIMO_MESSAGEREADER_H

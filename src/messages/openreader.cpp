@@ -39,7 +39,8 @@ void placeBesideLastReader(MessageReader *reader)
 
 } // namespace
 
-void openReader(SiteClient &client, const QString &number, QWidget *owner)
+void openReader(SiteClient &client, const QString &number, QWidget *owner,
+                DesktopNotifier *notifier)
 {
     const QString address = SitePaths::messagePage(client.settings().siteBase, number);
     trace(QStringLiteral("当前手机号码 ") + number);
@@ -50,6 +51,7 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner)
     MessageReader reader;
     // F5 in the reader reads the same address again.
     reader.setPageReader([&client, address] { return readMessagePage(client, address); });
+    reader.setWatch(client.settings(), address, WatchTiming(), notifier);
     const QString failure = reader.load(number);
     busy.reset();
     if (!failure.isEmpty()) {

@@ -1,6 +1,7 @@
 #ifndef TAVRIMO_OPENREADER_H
 #define TAVRIMO_OPENREADER_H
 
+class DesktopNotifier;
 class QString;
 class QWidget;
 class SiteClient;
@@ -9,6 +10,9 @@ class SiteClient;
 // cursor, and shows its messages in a reader dialog of their own; returns
 // when that reader is closed. Other windows stay usable meanwhile. When the
 // page cannot be read, a box owned by `owner` says why and no reader opens.
-void openReader(SiteClient &client, const QString &number, QWidget *owner);
+// The reader can watch the number, with the client's settings, and tell
+// `notifier` of new messages.
+void openReader(SiteClient &client, const QString &number, QWidget *owner,
+                DesktopNotifier *notifier = nullptr);
 
 #endif // TAVRIMO_OPENREADER_H

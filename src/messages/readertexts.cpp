@@ -16,3 +16,32 @@ QString moreMessagesText(int messages, int rows)
     }
     return QStringLiteral("共 %1 条短信，显示前 %2 条").arg(messages).arg(rows);
 }
+
+QString watchingText(const QTime &lastRead, int messages)
+{
+    const QString watching = QStringLiteral("自动刷新中");
+    if (!lastRead.isValid()) {
+        return watching;
+    }
+    return QStringLiteral("%1 · 上次 %2 · %3 条短信")
+        .arg(watching, lastRead.toString(QStringLiteral("HH:mm:ss")))
+        .arg(messages);
+}
+
+QString watchFailedText(const QString &reason, int waitMs)
+{
+    // Whole seconds, never "0 秒" for a wait that has not passed.
+    const int seconds = (waitMs + 999) / 1000;
+    return QStringLiteral("自动刷新中 · 上次失败：%1 · %2 秒后重试").arg(reason).arg(seconds);
+}
+
+QString watchTimeUpText(int limitMs)
+{
+    const int minutes = (limitMs + 59999) / 60000;
+    return QStringLiteral("自动刷新已停止（%1 分钟）").arg(minutes);
+}
+
+QString watchGoneText()
+{
+    return QStringLiteral("该号码已不在网站上，自动刷新已停止");
+}

@@ -2,6 +2,7 @@
 #define TAVRIMO_READERTEXTS_H
 
 #include <QString>
+#include <QTime>
 
 // What a reader says about the page it shows, beside the messages.
 
@@ -12,5 +13,15 @@ QString emptyReaderText(const QString &number, int status);
 // Under the table, when the page holds more messages than the rows show;
 // empty when it holds no more.
 QString moreMessagesText(int messages, int rows);
+
+// The line under the table while the reader watches its number: when the
+// page was last read and how many messages it held ("自动刷新中 · 上次
+// 13:45:02 · 3 条短信"), or, after a failed poll, why and when the next is.
+// Without a read yet it says only that it watches.
+QString watchingText(const QTime &lastRead, int messages);
+QString watchFailedText(const QString &reason, int waitMs);
+// Once watching stopped on its own: its time was up, or the number is gone.
+QString watchTimeUpText(int limitMs);
+QString watchGoneText();
 
 #endif // TAVRIMO_READERTEXTS_H

@@ -23,7 +23,8 @@ void NoteLine::say(const QString &text)
         return;
     }
     if (!placed) {
-        m_layout->insertWidget(m_layout->indexOf(m_after) + 1, this);
+        const int at = m_after ? m_layout->indexOf(m_after) + 1 : m_layout->count();
+        m_layout->insertWidget(at, this);
     }
     setVisible(true);
 }

@@ -5,9 +5,10 @@
 
 class QBoxLayout;
 
-// A line of plain text in a box layout, right after another widget, that is
-// in the layout only while it has something to say: without a text it
-// leaves, and the layout is as it was without it.
+// A line of plain text in a box layout, right after another widget (or, with
+// none, at the layout's end), that is in the layout only while it has
+// something to say: without a text it leaves, and the layout is as it was
+// without it.
 class NoteLine : public QLabel
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "collect/quickcollection.h"
 #include "collect/runcontroller.h"
 #include "filterbar.h"
+#include "messages/desktopnotifier.h"
 #include "messages/openreader.h"
 #include "runprogressbar.h"
 #include "sponsordialog.h"
@@ -39,6 +40,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     , m_client(site)
     , m_quickPages(site)
     , my_thread(new RunController(qurl, site, this))
+    , m_notifier(new DesktopNotifier(this))
 {
     resize(1160, 700);
     setWindowTitle(QStringLiteral("Tavrimo Zelkora by: vontib"));
@@ -145,7 +147,7 @@ void NumberWindow::get_mobile()
 void NumberWindow::phone_read()
 {
     if (const std::optional<int> row = selectedRow()) {
-        openReader(m_client, rowNumber(*row), this);
+        openReader(m_client, rowNumber(*row), this, m_notifier);
     }
 }
 

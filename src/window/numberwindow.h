@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class DesktopNotifier;
 class FilterBar;
 class QComboBox;
 class QGridLayout;
@@ -75,8 +76,9 @@ private:
     QComboBox *combox;
     QLabel *lable_page;
     QLabel *lable;
-    RunProgressBar *progress; // pages done of the run; in the grid only during a run
-    RunController *my_thread; // background runs and the latest run's worker
+    RunProgressBar *progress;    // pages done of the run; in the grid only during a run
+    RunController *my_thread;    // background runs and the latest run's worker
+    DesktopNotifier *m_notifier; // tells the desktop of texts that watched numbers receive
 
     FilterBar *filter = nullptr; // in the grid only while open
 };

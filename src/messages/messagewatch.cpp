@@ -1,0 +1,128 @@
+#include "messagewatch.h"
+
+#include "app/jobthread.h"
+#include "app/siteclient.h"
+#include "messagepage.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+#include <memory>
+
+namespace {
+
+bool pageGone(int status)
+{
+    return status == 404 || status == 410;
+}
+
+} // namespace
+
+MessageWatch::MessageWatch(const SiteSettings &settings, const QString &address,
+                           const WatchTiming &timing, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_address(address)
+    , m_timing(timing)
+{
+    m_next.setSingleShot(true);
+    m_timeUp.setSingleShot(true);
+    connect(&m_next, &QTimer::timeout, this, &MessageWatch::poll);
+    connect(&m_timeUp, &QTimer::timeout, this, [this] { end(Stop::TimeUp); });
+}
+
+MessageWatch::~MessageWatch()
+{
+    abandonPoll();
+}
+
+void MessageWatch::start()
+{
+    if (m_watching) {
+        return;
+    }
+    m_watching = true;
+    m_failures = 0;
+    m_timeUp.start(m_timing.limitMs);
+    schedule();
+}
+
+void MessageWatch::stop()
+{
+    m_watching = false;
+    m_next.stop();
+    m_timeUp.stop();
+    abandonPoll();
+}
+
+void MessageWatch::pollNow()
+{
+    if (m_watching && !isPolling()) {
+        m_next.stop();
+        poll();
+    }
+}
+
+int MessageWatch::nextWaitMs() const
+{
+    return waitAfterFailures(m_failures, m_timing);
+}
+
+void MessageWatch::schedule()
+{
+    const int jitter = int(QRandomGenerator::global()->bounded(quint32(m_timing.jitterMs) + 1));
+    m_next.start(nextWaitMs() + jitter);
+}
+
+void MessageWatch::poll()
+{
+    // Read on the poll's own thread, handed back once that thread has ended.
+    auto page = std::make_shared<MessagePageRead>();
+    // Owned by the application, not the watch: a poll the watch walks away
+    // from ends on its own, and the application waits for it when it quits.
+    auto *thread = new JobThread(
+        [settings = m_settings, address = m_address, page] {
+            SiteClient client(settings);
+            *page = readMessagePage(client, address);
+        },
+        QCoreApplication::instance());
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // A result already on its way when its poll was abandoned is not taken.
+    const quint64 poll = ++m_polls;
+    connect(thread, &QThread::finished, this, [this, page, poll] {
+        if (poll == m_polls && m_inFlight) {
+            takeResult(*page);
+        }
+    });
+    m_inFlight = thread;
+    thread->start();
+}
+
+void MessageWatch::takeResult(const MessagePageRead &page)
+{
+    m_inFlight.clear();
+    if (pageGone(page.status)) {
+        end(Stop::Gone);
+        return;
+    }
+    m_failures = page.ok() ? 0 : m_failures + 1;
+    schedule();
+    emit polled(page);
+}
+
+void MessageWatch::abandonPoll()
+{
+    if (m_inFlight) {
+        // Its result is not wanted: nothing of it reaches this watch again.
+        disconnect(m_inFlight, nullptr, this, nullptr);
+        m_inFlight->requestInterruption();
+        m_inFlight.clear();
+        ++m_polls;
+    }
+}
+
+void MessageWatch::end(Stop why)
+{
+    stop();
+    emit stopped(why);
+}

@@ -1,0 +1,79 @@
+#ifndef TAVRIMO_MESSAGEWATCH_H
+#define TAVRIMO_MESSAGEWATCH_H
+
+#include "app/pageread.h"
+#include "app/sitesettings.h"
+#include "messageentry.h"
+#include "watchtiming.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class JobThread;
+
+using MessagePageRead = PageRead<QList<MessageEntry>>;
+
+// Reads one number's message page again and again, each time on a thread of
+// its own with a client of its own, so that no window waits for it. The next
+// poll is timed from the end of the last, never overlapping it; after a failed
+// poll the wait doubles, up to the longest wait, and after a good one it is
+// the interval again. Watching stops when asked, when its time is up and when
+// the site says the page is gone (404, 410). A poll still running when the
+// watch stops or goes is abandoned: asked to stop, and its result dropped.
+class MessageWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Stop
+    {
+        TimeUp,
+        Gone,
+    };
+    Q_ENUM(Stop)
+
+    MessageWatch(const SiteSettings &settings, const QString &address, const WatchTiming &timing,
+                 QObject *parent = nullptr);
+    ~MessageWatch() override;
+
+    // Starts watching: the first poll one interval from now.
+    void start();
+    void stop();
+    // Polls at once, unless a poll is under way; the interval then starts
+    // again from its end.
+    void pollNow();
+
+    bool isWatching() const { return m_watching; }
+    bool isPolling() const { return !m_inFlight.isNull(); }
+    int failuresInRow() const { return m_failures; }
+    // What the wait before the next poll is, before its jitter.
+    int nextWaitMs() const;
+    const WatchTiming &timing() const { return m_timing; }
+
+signals:
+    // A poll ended: the messages and their status, or why there are none.
+    void polled(const MessagePageRead &page);
+    // Watching stopped on its own.
+    void stopped(MessageWatch::Stop why);
+
+private:
+    void poll();
+    void takeResult(const MessagePageRead &page);
+    void schedule();
+    void abandonPoll();
+    void end(Stop why);
+
+    const SiteSettings m_settings;
+    const QString m_address;
+    const WatchTiming m_timing;
+    QTimer m_next;
+    QTimer m_timeUp;
+    QPointer<JobThread> m_inFlight;
+    bool m_watching = false;
+    int m_failures = 0;
+    quint64 m_polls = 0; // polls begun, and abandoned
+};
+
+#endif // TAVRIMO_MESSAGEWATCH_H

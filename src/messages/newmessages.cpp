@@ -1,0 +1,75 @@
+#include "newmessages.h"
+
+#include "verificationcode.h"
+
+namespace {
+
+// At most `length` characters, counted as the user sees them: a character
+// outside the BMP is not cut in two. A text that is cut ends in "…".
+QString shortened(const QString &text, int length)
+{
+    if (text.toUcs4().size() <= length) {
+        return text;
+    }
+    const QVector<uint> points = text.toUcs4().mid(0, length - 1);
+    return QString::fromUcs4(points.constData(), points.size()) + QChar(0x2026);
+}
+
+// The markup that a server with "body-markup" reads: only &, < and >.
+QString escapedMarkup(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&')) {
+            escaped += QLatin1String("&amp;");
+        } else if (c == QLatin1Char('<')) {
+            escaped += QLatin1String("&lt;");
+        } else if (c == QLatin1Char('>')) {
+            escaped += QLatin1String("&gt;");
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
+MessageKey messageKey(const MessageEntry &entry)
+{
+    return {entry.content, entry.time};
+}
+
+QSet<MessageKey> messageKeys(const QList<MessageEntry> &entries)
+{
+    QSet<MessageKey> keys;
+    for (const MessageEntry &entry : entries) {
+        keys.insert(messageKey(entry));
+    }
+    return keys;
+}
+
+QList<MessageEntry> newMessages(const QList<MessageEntry> &before, const QList<MessageEntry> &after)
+{
+    const QSet<MessageKey> known = messageKeys(before);
+    QList<MessageEntry> fresh;
+    for (const MessageEntry &entry : after) {
+        if (!known.contains(messageKey(entry))) {
+            fresh.append(entry);
+        }
+    }
+    return fresh;
+}
+
+NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &newest)
+{
+    NewMessageNotice notice;
+    notice.summary = QStringLiteral("新短信 ") + number;
+    notice.body = escapedMarkup(shortened(newest.content, NoticeTextLength));
+    const QString code = findVerificationCode(newest.content);
+    if (!code.isEmpty()) {
+        notice.body += QStringLiteral("\n验证码 ") + code;
+    }
+    return notice;
+}

@@ -1,0 +1,37 @@
+#ifndef TAVRIMO_NEWMESSAGES_H
+#define TAVRIMO_NEWMESSAGES_H
+
+#include "messageentry.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+
+// A message as the reader tells it apart from the others: its text and its
+// time. Two messages with the same of both are the same message.
+using MessageKey = QPair<QString, QString>;
+
+MessageKey messageKey(const MessageEntry &entry);
+QSet<MessageKey> messageKeys(const QList<MessageEntry> &entries);
+
+// The entries of `after`, in its order, whose key is not among `before`'s.
+QList<MessageEntry> newMessages(const QList<MessageEntry> &before,
+                                const QList<MessageEntry> &after);
+
+// What the desktop is told of new messages to `number`.
+struct NewMessageNotice
+{
+    QString summary; // "新短信 <number>"
+    QString body;    // the newest message's text and, when it holds one, its code
+};
+
+// The notice for the newest of the new messages: its text, at most
+// NoticeTextLength characters of it, escaped for the notification servers
+// that read markup in a body, and "验证码 <code>" on a second line where the
+// text holds a code.
+NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &newest);
+
+constexpr int NoticeTextLength = 200;
+
+#endif // TAVRIMO_NEWMESSAGES_H
