@@ -1,0 +1,46 @@
+#ifndef TAVRIMO_STANDINNOTIFICATIONS_H
+#define TAVRIMO_STANDINNOTIFICATIONS_H
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+// Stands in for the desktop's notification service on a test's own bus: it
+// takes the service's name and notes every notification it is sent.
+class StandInNotifications : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Notice
+    {
+        QString appName;
+        uint replacesId = 0;
+        QString appIcon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int expireTimeout = 0;
+    };
+
+    // Registers on `bus` under the service's name; false when it cannot.
+    bool serveOn(QDBusConnection bus);
+
+    const QList<Notice> &notices() const { return m_notices; }
+    void forget() { m_notices.clear(); }
+
+public slots:
+    uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
+                const QString &summary, const QString &body, const QStringList &actions,
+                const QVariantMap &hints, int expireTimeout);
+    QStringList GetCapabilities() const;
+
+private:
+    QList<Notice> m_notices;
+};
+
+#endif // TAVRIMO_STANDINNOTIFICATIONS_H

@@ -1,0 +1,418 @@
+#include "app/jobthread.h"
+#include "app/siteclient.h"
+#include "app/sitepaths.h"
+#include "localsite.h"
+#include "messages/desktopnotifier.h"
+#include "messages/messagepage.h"
+#include "messages/messagereader.h"
+#include "messages/messagewatch.h"
+#include "messages/readertexts.h"
+#include "messages/watchcontrol.h"
+#include "modalcloser.h"
+#include "pages.h"
+#include "standinnotifications.h"
+#include "testbus.h"
+#include "testmain.h"
+#include "widgets/noteline.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTableWidget>
+
+#include <memory>
+
+// Readers that watch their number against the local site, with intervals short
+// enough for a test, telling a stand-in notification service on a bus of the
+// test's own.
+
+namespace {
+
+const QString Number = QStringLiteral("8613800002222");
+const QString Code = QStringLiteral("482913");
+
+using Messages = QList<Pages::Message>;
+
+QString messagePath(const QString &number)
+{
+    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
+}
+
+const Pages::Message Kept{QStringLiteral("验证码 482913"), QStringLiteral("08:00:00")};
+
+WatchTiming quickTiming(int intervalMs)
+{
+    WatchTiming timing;
+    timing.intervalMs = intervalMs;
+    timing.jitterMs = 0;
+    timing.longestWaitMs = 8 * intervalMs;
+    return timing;
+}
+
+// The times at which the site received each request for `path`, in seconds.
+QList<double> receivedAt(const LocalSite &site, const QString &path)
+{
+    QList<double> times;
+    for (const LocalSite::Access &access : site.accesses()) {
+        if (access.path == path) {
+            times.append(access.received);
+        }
+    }
+    return times;
+}
+
+QString cell(const MessageReader &reader, int row, int column)
+{
+    const QTableWidgetItem *item = reader.table()->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class TestWatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void newTextIsAnnounced_data();
+    void newTextIsAnnounced();
+    void readersWatchSideBySide();
+    void failuresBackOffAndRecover();
+    void f5PollsAtOnceWhileWatching();
+    void stopsOnItsOwn_data();
+    void stopsOnItsOwn();
+    void closingAbandonsThePollInFlight();
+
+private:
+    QString path() const { return messagePath(Number); }
+    void serve(const Messages &messages, const QString &number = Number);
+    // A reader filled from the site as the program fills one, watching with
+    // `timing` and telling `notifier`.
+    std::unique_ptr<MessageReader> openReader(const WatchTiming &timing,
+                                              DesktopNotifier *notifier = nullptr,
+                                              const QString &number = Number,
+                                              const SiteSettings *settings = nullptr);
+
+    std::unique_ptr<LocalSite> m_site;
+    std::unique_ptr<TestBus> m_bus;
+    StandInNotifications m_service;
+    std::unique_ptr<SiteClient> m_client;
+};
+
+void TestWatch::initTestCase()
+{
+    m_site = std::make_unique<LocalSite>();
+    QVERIFY2(m_site->isReady(), qPrintable(m_site->error()));
+    m_bus = std::make_unique<TestBus>();
+    QVERIFY2(m_bus->isReady(), qPrintable(m_bus->error()));
+    QVERIFY(m_service.serveOn(m_bus->connect(QStringLiteral("service"))));
+    m_client = std::make_unique<SiteClient>(m_site->settings());
+}
+
+void TestWatch::init()
+{
+    m_site->clearRoutes();
+    m_site->markRequests();
+    m_service.forget();
+}
+
+void TestWatch::cleanup()
+{
+    // No poll of one test runs into the next.
+    QVERIFY(QTest::qWaitFor([] { return JobThread::running() == 0; }, 10000));
+}
+
+void TestWatch::serve(const Messages &messages, const QString &number)
+{
+    QJsonObject routes;
+    routes.insert(messagePath(number), LocalSite::page(Pages::messages(messages)));
+    if (number != Number) {
+        routes.insert(path(), LocalSite::page(Pages::messages(messages)));
+    }
+    m_site->setRoutes(routes);
+}
+
+std::unique_ptr<MessageReader> TestWatch::openReader(const WatchTiming &timing,
+                                                     DesktopNotifier *notifier,
+                                                     const QString &number,
+                                                     const SiteSettings *settings)
+{
+    auto reader = std::make_unique<MessageReader>();
+    const QString address = SitePaths::messagePage(m_site->base(), number);
+    SiteClient *client = m_client.get();
+    reader->setPageReader([client, address] { return readMessagePage(*client, address); });
+    reader->setWatch(settings ? *settings : m_site->settings(), address, timing, notifier);
+    reader->load(number);
+    reader->show();
+    return reader;
+}
+
+void TestWatch::newTextIsAnnounced_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::newRow("a notification service on the bus") << "service";
+    QTest::newRow("a bus without one") << "no service";
+    QTest::newRow("no bus at all") << "no bus";
+}
+
+void TestWatch::newTextIsAnnounced()
+{
+    QFETCH(QString, desktop);
+    // Another bus, where nobody serves notifications, and one that is not there.
+    TestBus quietBus;
+    QDBusConnection bus = desktop == "service" ? m_bus->connect(QStringLiteral("program"))
+        : desktop == "no service"
+        ? quietBus.connect(QStringLiteral("quiet"))
+        : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
+                                        QStringLiteral("nowhere"));
+    DesktopNotifier notifier(bus);
+    const Messages before{{QStringLiteral("您的快递已签收"), QStringLiteral("12:00:01")}};
+    serve(before);
+    auto reader = openReader(quickTiming(300), &notifier);
+    reader->watchControl()->setWatching(true);
+    QVERIFY(reader->watchControl()->line()->isVisible());
+
+    // Two polls that bring nothing new announce nothing and draw nothing bold.
+    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 3; }, 5000));
+    QVERIFY(reader->newRows().isEmpty());
+
+    m_site->markRequests();
+    const QString text =
+        QStringLiteral("【青禾】您的验证码是 %1，<b>5</b> 分钟内有效 & 勿告知他人").arg(Code);
+    // The site escapes its markup characters; the reader shows them as text.
+    const Messages after{{text.toHtmlEscaped(), QStringLiteral("12:05:00")},
+                         {QStringLiteral("另一条新短信"), QStringLiteral("12:04:00")},
+                         before.first()};
+    serve(after);
+    QVERIFY(QTest::qWaitFor([&] { return cell(*reader, 0, 1) == text; }, 5000));
+    // The next poll brought it (after one already under way, if any).
+    QVERIFY(receivedAt(*m_site, path()).size() <= 2);
+    QCOMPARE(cell(*reader, 1, 1), QStringLiteral("另一条新短信"));
+    QCOMPARE(cell(*reader, 2, 1), before.first().content);
+    QCOMPARE(reader->newRows(), (QList<int>{0, 1}));
+    QVERIFY(reader->table()->item(0, 1)->font().bold());
+    QVERIFY(!reader->table()->item(2, 1)->font().bold());
+    QVERIFY(
+        reader->watchControl()->line()->text().startsWith(QStringLiteral("自动刷新中 · 上次 ")));
+    QVERIFY(reader->watchControl()->line()->text().endsWith(QStringLiteral(" · 3 条短信")));
+
+    // Further polls of the same page announce nothing more, and the rows
+    // stay bold until the user looks.
+    m_site->markRequests();
+    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 2; }, 5000));
+    QTest::qWait(100);
+    QCOMPARE(reader->newRows(), (QList<int>{0, 1}));
+    if (desktop == "service") {
+        QVERIFY(QTest::qWaitFor([&] { return !m_service.notices().isEmpty(); }, 5000));
+        QTest::qWait(200);
+        QCOMPARE(m_service.notices().size(), 1);
+        const StandInNotifications::Notice notice = m_service.notices().first();
+        QCOMPARE(notice.appName, QStringLiteral("Tavrimo"));
+        QCOMPARE(notice.summary, QStringLiteral("新短信 ") + Number);
+        // The newest text, its markup escaped, and its code on a line of its own.
+        QCOMPARE(
+            notice.body.split(QLatin1Char('\n')),
+            (QStringList{QStringLiteral("【青禾】您的验证码是 %1，&lt;b&gt;5&lt;/b&gt; 分钟内有效 "
+                                        "&amp; 勿告知他人")
+                             .arg(Code),
+                         QStringLiteral("验证码 ") + Code}));
+    } else {
+        QTest::qWait(300);
+        QVERIFY(m_service.notices().isEmpty());
+    }
+
+    // A click in the table is the user looking.
+    QTest::mouseClick(reader->table()->viewport(), Qt::LeftButton, {},
+                      reader->table()->visualItemRect(reader->table()->item(2, 1)).center());
+    QVERIFY(reader->newRows().isEmpty());
+    QVERIFY(!reader->table()->item(0, 1)->font().bold());
+    reader->close();
+}
+
+void TestWatch::readersWatchSideBySide()
+{
+    const QString other = QStringLiteral("8613800003333");
+    DesktopNotifier notifier(m_bus->connect(QStringLiteral("sidebyside")));
+    const Messages old{{QStringLiteral("旧短信"), QStringLiteral("11:00:00")}};
+    serve(old, other);
+    auto first = openReader(quickTiming(200), &notifier);
+    auto second = openReader(quickTiming(200), &notifier, other);
+    first->watchControl()->setWatching(true);
+    second->watchControl()->setWatching(true);
+    serve({{QStringLiteral("验证码 %1").arg(Code), QStringLiteral("11:01:00")}, old.first()},
+          other);
+    QVERIFY(QTest::qWaitFor([&] { return m_service.notices().size() >= 2; }, 5000));
+    QTest::qWait(300);
+    QStringList summaries;
+    for (const StandInNotifications::Notice &notice : m_service.notices()) {
+        summaries.append(notice.summary);
+    }
+    summaries.sort();
+    QCOMPARE(summaries,
+             (QStringList{QStringLiteral("新短信 ") + Number, QStringLiteral("新短信 ") + other}));
+    // Each watch read its own page, one poll at a time.
+    const QList<LocalSite::Access> accesses = m_site->accesses();
+    QList<LocalSite::Access> firsts;
+    for (const LocalSite::Access &access : accesses) {
+        if (access.path == path()) {
+            firsts.append(access);
+        }
+    }
+    QVERIFY(firsts.size() >= 2);
+    QCOMPARE(LocalSite::mostOpenAtOnce(firsts), 1);
+}
+
+void TestWatch::failuresBackOffAndRecover()
+{
+    ModalCloser closer;
+    const Messages shown{{QStringLiteral("保留的短信"), QStringLiteral("10:00:00")}};
+    serve(shown);
+    const WatchTiming timing = quickTiming(250);
+    auto reader = openReader(timing);
+    reader->watchControl()->setWatching(true);
+    m_site->markRequests();
+    m_site->setRoutes({{path(), LocalSite::fault(QStringLiteral("drop"))}});
+    // 250 ms to the first poll, then 500, 1000, 2000, 2000: the wait doubles
+    // after each failure in a row, up to the longest wait.
+    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 5; }, 15000));
+    const QList<double> times = receivedAt(*m_site, path());
+    const QList<int> expectedMs{500, 1000, 2000, 2000};
+    for (int i = 0; i < expectedMs.size(); ++i) {
+        const double gapMs = (times.at(i + 1) - times.at(i)) * 1000;
+        // A failure takes a moment of its own; the timers never fire early.
+        QVERIFY2(gapMs >= expectedMs.at(i) * 0.95 && gapMs < expectedMs.at(i) + 1000,
+                 qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(gapMs)));
+    }
+    QCOMPARE(reader->watchControl()->line()->text(),
+             watchFailedText(QStringLiteral("连接中断"), 2000));
+    QCOMPARE(reader->watchControl()->line()->text(),
+             QStringLiteral("自动刷新中 · 上次失败：连接中断 · 2 秒后重试"));
+    // The rows stay and no box said anything.
+    QCOMPARE(cell(*reader, 0, 1), shown.first().content);
+    QVERIFY(closer.boxes().isEmpty());
+
+    // Back again: the next poll reads the page and the wait is the interval.
+    serve(shown);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return reader->watchControl()->line()->text().startsWith(
+                QStringLiteral("自动刷新中 · 上次 "));
+        },
+        5000));
+    QCOMPARE(reader->watchControl()->watch()->failuresInRow(), 0);
+    QCOMPARE(reader->watchControl()->watch()->nextWaitMs(), timing.intervalMs);
+    m_site->markRequests();
+    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 2; }, 5000));
+    const QList<double> after = receivedAt(*m_site, path());
+    QVERIFY((after.at(1) - after.at(0)) * 1000 < timing.intervalMs + 1000);
+    QVERIFY(closer.boxes().isEmpty());
+}
+
+void TestWatch::f5PollsAtOnceWhileWatching()
+{
+    ModalCloser closer;
+    serve({{QStringLiteral("第一条"), QStringLiteral("09:00:00")}});
+    WatchTiming slow = quickTiming(60000);
+    auto reader = openReader(slow);
+    reader->watchControl()->setWatching(true);
+    // The page answers slowly; the key press does not wait for it.
+    m_site->markRequests();
+    QJsonObject slowPage =
+        LocalSite::page(Pages::messages({{QStringLiteral("第二条"), QStringLiteral("09:01:00")}}));
+    slowPage.insert(QStringLiteral("delay_ms"), 700);
+    m_site->setRoutes({{path(), slowPage}});
+    QElapsedTimer pressed;
+    pressed.start();
+    QTest::keyClick(reader->table(), Qt::Key_F5);
+    const qint64 keyMs = pressed.elapsed();
+    QVERIFY2(keyMs < 500, qPrintable(QString::number(keyMs)));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(reader->watchControl()->watch()->isPolling());
+    // A second press while that poll is under way sends nothing more.
+    QTest::keyClick(reader->table(), Qt::Key_F5);
+    QVERIFY(QTest::qWaitFor([&] { return cell(*reader, 0, 1) == QStringLiteral("第二条"); }, 5000));
+    QCOMPARE(receivedAt(*m_site, path()).size(), 1);
+    QCOMPARE(reader->newRows(), QList<int>{0});
+    QVERIFY(closer.boxes().isEmpty());
+}
+
+void TestWatch::stopsOnItsOwn_data()
+{
+    QTest::addColumn<QJsonObject>("page");
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<QString>("line");
+    const QString gone = QStringLiteral("该号码已不在网站上，自动刷新已停止");
+    QTest::newRow("404") << LocalSite::page(Pages::messages({}), 404) << 60000 << gone;
+    QTest::newRow("410, a page without a document")
+        << LocalSite::page(QStringLiteral(" "), 410) << 60000 << gone;
+    QTest::newRow("time up") << LocalSite::page(Pages::messages({Kept})) << 900
+                             << QStringLiteral("自动刷新已停止（1 分钟）");
+}
+
+void TestWatch::stopsOnItsOwn()
+{
+    QFETCH(QJsonObject, page);
+    QFETCH(int, limitMs);
+    QFETCH(QString, line);
+    ModalCloser closer;
+    const Messages shown{Kept};
+    serve(shown);
+    WatchTiming timing = quickTiming(200);
+    timing.limitMs = limitMs;
+    auto reader = openReader(timing);
+    reader->watchControl()->setWatching(true);
+    m_site->setRoutes({{path(), page}});
+    QVERIFY(QTest::qWaitFor([&] { return !reader->watchControl()->isWatching(); }, 5000));
+    QCOMPARE(reader->watchControl()->line()->text(), line);
+    QVERIFY(reader->watchControl()->line()->isVisible());
+    QVERIFY(!reader->watchControl()->action()->isChecked());
+    // What was shown stays, and nothing more is read.
+    QCOMPARE(cell(*reader, 0, 1), shown.first().content);
+    m_site->markRequests();
+    QTest::qWait(600);
+    QVERIFY(receivedAt(*m_site, path()).isEmpty());
+    QVERIFY(closer.boxes().isEmpty());
+
+    // The entry can be checked again.
+    serve(shown);
+    reader->watchControl()->action()->trigger();
+    QVERIFY(reader->watchControl()->isWatching());
+    QVERIFY(reader->watchControl()->line()->text().startsWith(QStringLiteral("自动刷新中")));
+    reader->watchControl()->action()->trigger();
+    QVERIFY(!reader->watchControl()->line()->isVisible());
+}
+
+void TestWatch::closingAbandonsThePollInFlight()
+{
+    DesktopNotifier notifier(m_bus->connect(QStringLiteral("closing")));
+    serve({{QStringLiteral("旧短信"), QStringLiteral("07:00:00")}});
+    // Patient enough that only being asked to stop ends the poll.
+    SiteSettings patient = m_site->settings();
+    patient.stallTimeoutMs = 20000;
+    patient.totalTimeoutMs = 30000;
+    auto reader = openReader(quickTiming(100), &notifier, Number, &patient);
+    reader->watchControl()->setWatching(true);
+    m_site->markRequests();
+    // The site takes the request and says nothing.
+    m_site->setRoutes({{path(), LocalSite::fault(QStringLiteral("stall-headers"))}});
+    QVERIFY(QTest::qWaitFor([&] { return !m_site->requestedPaths().isEmpty(); }, 5000));
+    QVERIFY(reader->watchControl()->watch()->isPolling());
+    QCOMPARE(JobThread::running(), 1);
+
+    QElapsedTimer closing;
+    closing.start();
+    reader->close();
+    reader.reset();
+    const qint64 closeMs = closing.elapsed();
+    QVERIFY2(closeMs < 1000, qPrintable(QString::number(closeMs)));
+    // The abandoned poll ends on its own within about a second of being asked
+    // to, well before the stall limit, and nothing of it reaches anyone.
+    QVERIFY(QTest::qWaitFor([] { return JobThread::running() == 0; }, 3000));
+    QTest::qWait(200);
+    QVERIFY(m_service.notices().isEmpty());
+}
+
+TAVRIMO_TEST_MAIN(TestWatch)
+#include "test_watch.moc"
