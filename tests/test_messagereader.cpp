@@ -3,6 +3,7 @@
 #include "menupicker.h"
 #include "messages/messagereader.h"
 #include "messages/messagetable.h"
+#include "messages/watchcontrol.h"
 #include "modalcloser.h"
 #include "pages.h"
 #include "readerwatch.h"
@@ -10,6 +11,7 @@
 #include "widgets/windowplacement.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
@@ -120,6 +122,7 @@ private slots:
     void cascadeStaysOnScreen();
     void furtherReadersOpenBesideTheLast();
     void smallestReaderKeepsColumnsReadable();
+    void watchingIsOneKeyAway();
 
 private:
     void addRow(const QString &number) { m_window->addItem({number, "/l", "在线", "中国"}); }
@@ -908,6 +911,66 @@ void TestMessageReader::smallestReaderKeepsColumnsReadable()
     // Every column keeps the same share.
     QCOMPARE(t->horizontalHeader()->sectionSize(1), t->horizontalHeader()->sectionSize(0));
     QVERIFY(t->rowAt(t->viewport()->height() - 1) >= 4);
+}
+
+void TestMessageReader::watchingIsOneKeyAway()
+{
+    m_site->setRoutes(
+        {{messagePath(Number), LocalSite::page(Pages::messages({{"a1", "t1"}, {"a2", "t2"}}))}});
+    addRow(Number);
+    table()->selectRow(0);
+    ModalCloser closer;
+    QStringList offered;
+    QList<bool> offeredEnabled;
+    ReaderWatch watch([&](MessageReader *reader) {
+        QVERIFY(QTest::qWaitForWindowExposed(reader));
+        QLayout *layout = reader->layout();
+        const int items = layout->count();
+        const QRect tableArea = reader->table()->geometry();
+        const QLabel *line = reader->findChild<QLabel *>(QStringLiteral("watchLine"));
+        QVERIFY(line);
+        QVERIFY(!line->isVisible());
+
+        MenuPicker picker;
+        picker.use([&] { emit reader->table()->customContextMenuRequested(QPoint(10, 10)); },
+                   QString());
+        QCOMPARE(picker.entries.value(3), QStringLiteral("自动刷新"));
+        QVERIFY(picker.enabled.value(3));
+
+        QTest::keyClick(reader, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(reader->watchControl()->isWatching());
+        QVERIFY(reader->watchControl()->action()->isChecked());
+        QVERIFY(line->isVisible());
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^自动刷新中 · 上次 \\d\\d:\\d\\d:\\d\\d · 2 条短信$"))
+                     .match(line->text())
+                     .hasMatch(),
+                 qPrintable(line->text()));
+        QCOMPARE(layout->count(), items + 1);
+        // A held Ctrl+R turns nothing on and off.
+        for (int i = 0; i < 5; ++i) {
+            qt_sendShortcutOverrideEvent(reader, 0, Qt::Key_R, Qt::ControlModifier, QString(),
+                                         true);
+        }
+        QVERIFY(reader->watchControl()->isWatching());
+
+        // Not watching, the reader is laid out as it always was.
+        QTest::keyClick(reader, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!reader->watchControl()->isWatching());
+        QVERIFY(!line->isVisible());
+        QCOMPARE(layout->count(), items);
+        layout->activate();
+        QCOMPARE(reader->table()->geometry(), tableArea);
+
+        // Closed while watching, it stops.
+        QTest::keyClick(reader, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(reader->watchControl()->isWatching());
+        reader->close();
+        QVERIFY(!reader->watchControl()->isWatching());
+    });
+    m_window->phone_read();
+    QCOMPARE(watch.seen(), 1);
+    QVERIFY(closer.boxes().isEmpty());
 }
 
 TAVRIMO_TEST_MAIN(TestMessageReader)
