@@ -3,7 +3,7 @@
 # (build/asan: every test, leak checking on) and under ThreadSanitizer (build/tsan:
 # the threaded tests), and runs them. Exits non-zero on any failure or report.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev llvm-14 nghttp2-server
+ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev llvm-14 nghttp2-server dbus-daemon
 
 # Sanitized code runs several times slower: every test gets three times its limit.
 configure() {
@@ -32,7 +32,7 @@ cmake --build "$TOP/build/asan" -j "$(jobs)"
 
 echo "== ThreadSanitizer"
 threaded=(test_urlqueue test_requestslots test_pageread test_parallelfetch test_collection
-          test_sidebyside test_shutdown test_filter test_outage test_feedback test_proxy)
+          test_sidebyside test_shutdown test_filter test_outage test_feedback test_proxy test_watch)
 configure "$TOP/build/tsan" thread
 cmake --build "$TOP/build/tsan" -j "$(jobs)" --target "${threaded[@]}"
 pattern="^($(IFS='|'; echo "${threaded[*]}"))\$"

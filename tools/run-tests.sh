@@ -8,8 +8,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 majors=("$@")
 [ ${#majors[@]} -gt 0 ] || majors=(5 6)
 # What the tests need beside the build: CPack's .deb and its checks, the
-# AppStream validator, the HTTP/2 server.
-packages=("${BUILD_PACKAGES[@]}" dpkg-dev desktop-file-utils file appstream nghttp2-server)
+# AppStream validator, the HTTP/2 server, and dbus-daemon for the tests' own
+# session bus.
+packages=("${BUILD_PACKAGES[@]}" dpkg-dev desktop-file-utils file appstream nghttp2-server
+          dbus-daemon)
 for major in "${majors[@]}"; do
     case $major in
         5) ;;

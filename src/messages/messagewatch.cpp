@@ -8,8 +8,15 @@
 #include <QRandomGenerator>
 
 #include <memory>
+#include <mutex>
 
 namespace {
+
+struct PollResult
+{
+    std::mutex mutex;
+    MessagePageRead read;
+};
 
 bool pageGone(int status)
 {
@@ -76,14 +83,18 @@ void MessageWatch::schedule()
 
 void MessageWatch::poll()
 {
-    // Read on the poll's own thread, handed back once that thread has ended.
-    auto page = std::make_shared<MessagePageRead>();
+    // Read on the poll's own thread, handed back once that thread has ended,
+    // under a lock of its own: ThreadSanitizer cannot see Qt's event queue
+    // order the write before the read.
+    auto page = std::make_shared<PollResult>();
     // Owned by the application, not the watch: a poll the watch walks away
     // from ends on its own, and the application waits for it when it quits.
     auto *thread = new JobThread(
         [settings = m_settings, address = m_address, page] {
             SiteClient client(settings);
-            *page = readMessagePage(client, address);
+            MessagePageRead read = readMessagePage(client, address);
+            const std::lock_guard<std::mutex> lock(page->mutex);
+            page->read = std::move(read);
         },
         QCoreApplication::instance());
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -91,7 +102,12 @@ void MessageWatch::poll()
     const quint64 poll = ++m_polls;
     connect(thread, &QThread::finished, this, [this, page, poll] {
         if (poll == m_polls && m_inFlight) {
-            takeResult(*page);
+            MessagePageRead read;
+            {
+                const std::lock_guard<std::mutex> lock(page->mutex);
+                read = std::move(page->read);
+            }
+            takeResult(read);
         }
     });
     m_inFlight = thread;

@@ -16,7 +16,7 @@ echo "package: $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Package)" = tavrimo ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libqt5core5a libqt5gui5 libqt5widgets5 libcurl4 libxml2 libc6 qttranslations5-l10n; do
+for lib in libqt5core5a libqt5gui5 libqt5widgets5 libqt5dbus5 libcurl4 libxml2 libc6 qttranslations5-l10n; do
     grep -q "\b$lib\b" <<< "$depends" || fail "Depends lacks $lib"
 done
 grep -q -- '-dev\b' <<< "$depends" && fail "Depends names a -dev package"
