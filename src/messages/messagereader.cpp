@@ -66,6 +66,8 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
                                 int status)
 {
     m_number = number;
+    m_page = entries;
+    m_status = status;
     m_shown = entries.mid(0, RowCount);
     const int shown = m_shown.size();
     for (int row = 0; row < shown; ++row) {
@@ -96,6 +98,11 @@ void MessageReader::setWatch(const SiteSettings &settings, const QString &addres
 
 void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int status)
 {
+    // Most polls bring the page as it was: the rows stay as they are drawn.
+    if (entries == m_page && status == m_status) {
+        m_watch->noteRead(entries.size());
+        return;
+    }
     // New: not among the rows shown before this poll, and shown after it.
     const QList<MessageEntry> fresh = newMessages(m_shown, entries.mid(0, RowCount));
     m_unseen.unite(messageKeys(fresh));

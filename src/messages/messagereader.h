@@ -96,6 +96,8 @@ private:
     WatchControl *m_watch;
     QString m_number;
     PageReader m_read;
+    QList<MessageEntry> m_page;  // the entries of the page shown
+    int m_status = 0;            // and the status it came with
     QList<MessageEntry> m_shown; // the entries in the rows
     QSet<MessageKey> m_unseen;   // new messages not yet looked at
     QPointer<DesktopNotifier> m_notifier;
