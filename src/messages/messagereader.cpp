@@ -76,7 +76,7 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
         tableget->setItem(row, ContentColumn, new QTableWidgetItem(entry.content));
         tableget->setItem(row, TimeColumn, new QTableWidgetItem(entry.time));
     }
-    drawRows();
+    tableget->setBoldRows(newRows());
     // A refresh may bring fewer messages than the rows already show.
     for (int row = shown; row < RowCount; ++row) {
         for (int column = 0; column < tableget->columnCount(); ++column) {
@@ -128,25 +128,11 @@ QList<int> MessageReader::newRows() const
     return rows;
 }
 
-void MessageReader::drawRows()
-{
-    const QList<int> bold = newRows();
-    for (int row = 0; row < m_shown.size(); ++row) {
-        for (int column = 0; column < tableget->columnCount(); ++column) {
-            if (QTableWidgetItem *item = tableget->item(row, column)) {
-                QFont font = item->font();
-                font.setBold(bold.contains(row));
-                item->setFont(font);
-            }
-        }
-    }
-}
-
 void MessageReader::acknowledge()
 {
     if (!m_unseen.isEmpty()) {
         m_unseen.clear();
-        drawRows();
+        tableget->setBoldRows(newRows());
     }
 }
 

@@ -85,7 +85,6 @@ private:
     void takePolledPage(const QList<MessageEntry> &entries, int status);
     // The user has seen the new messages: they are drawn as the others.
     void acknowledge();
-    void drawRows();
     void showMenu(const QPoint &pos);
     std::optional<int> selectedRow() const;
     QString contentOf(std::optional<int> row) const;

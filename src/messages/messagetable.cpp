@@ -21,6 +21,19 @@ MessageTable::MessageTable(int rows, int columns, QWidget *parent)
 {
 }
 
+void MessageTable::setBoldRows(const QList<int> &rows)
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            if (QTableWidgetItem *cell = item(row, column)) {
+                QFont font = cell->font();
+                font.setBold(rows.contains(row));
+                cell->setFont(font);
+            }
+        }
+    }
+}
+
 void MessageTable::setEmptyStateText(const QString &text)
 {
     if (m_emptyText != text) {

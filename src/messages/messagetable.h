@@ -18,6 +18,8 @@ public:
     void setEmptyStateText(const QString &text);
     bool emptyStateShown() const { return m_emptyState; }
     void setEmptyStateShown(bool shown);
+    // Draws these rows' cells in bold and the others' as usual.
+    void setBoldRows(const QList<int> &rows);
 
     // Wide enough that each of the columns, which share the width, shows a
     // number and a time whole, high enough for a few rows.
