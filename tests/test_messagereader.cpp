@@ -923,7 +923,9 @@ void TestMessageReader::watchingIsOneKeyAway()
     QStringList offered;
     QList<bool> offeredEnabled;
     ReaderWatch watch([&](MessageReader *reader) {
-        QVERIFY(QTest::qWaitForWindowExposed(reader));
+        // Its keys reach it once it is the active window.
+        reader->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(reader));
         QLayout *layout = reader->layout();
         const int items = layout->count();
         const QRect tableArea = reader->table()->geometry();

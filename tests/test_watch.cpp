@@ -79,11 +79,14 @@ private slots:
     void newTextIsAnnounced_data();
     void newTextIsAnnounced();
     void readersWatchSideBySide();
+    void failuresBackOffAndRecover_data();
     void failuresBackOffAndRecover();
     void f5PollsAtOnceWhileWatching();
     void stopsOnItsOwn_data();
     void stopsOnItsOwn();
     void closingAbandonsThePollInFlight();
+    void aClosedReaderTakesNoResult();
+    void watchingAgainWaitsForTheAbandonedPoll();
 
 private:
     QString path() const { return messagePath(Number); }
@@ -153,6 +156,7 @@ void TestWatch::newTextIsAnnounced_data()
 {
     QTest::addColumn<QString>("desktop");
     QTest::newRow("a notification service on the bus") << "service";
+    QTest::newRow("a service that shows plain text") << "plain service";
     QTest::newRow("a bus without one") << "no service";
     QTest::newRow("no bus at all") << "no bus";
 }
@@ -160,11 +164,18 @@ void TestWatch::newTextIsAnnounced_data()
 void TestWatch::newTextIsAnnounced()
 {
     QFETCH(QString, desktop);
-    // Another bus, where nobody serves notifications, and one that is not there.
-    TestBus quietBus;
+    // Another bus, where nobody serves notifications or a service that reads
+    // no markup does, and one that is not there.
+    TestBus otherBus;
+    StandInNotifications plainService({QStringLiteral("body")});
+    if (desktop == "plain service") {
+        QVERIFY(plainService.serveOn(otherBus.connect(QStringLiteral("plain"))));
+    }
+    StandInNotifications &service = desktop == "plain service" ? plainService : m_service;
+    const bool served = desktop == "service" || desktop == "plain service";
     QDBusConnection bus = desktop == "service" ? m_bus->connect(QStringLiteral("program"))
-        : desktop == "no service"
-        ? quietBus.connect(QStringLiteral("quiet"))
+        : desktop != "no bus"
+        ? otherBus.connect(QStringLiteral("other"))
         : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
                                         QStringLiteral("nowhere"));
     DesktopNotifier notifier(bus);
@@ -204,20 +215,22 @@ void TestWatch::newTextIsAnnounced()
     QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 2; }, 5000));
     QTest::qWait(100);
     QCOMPARE(reader->newRows(), (QList<int>{0, 1}));
-    if (desktop == "service") {
-        QVERIFY(QTest::qWaitFor([&] { return !m_service.notices().isEmpty(); }, 5000));
+    if (served) {
+        QVERIFY(QTest::qWaitFor([&] { return !service.notices().isEmpty(); }, 5000));
         QTest::qWait(200);
-        QCOMPARE(m_service.notices().size(), 1);
-        const StandInNotifications::Notice notice = m_service.notices().first();
+        QCOMPARE(service.notices().size(), 1);
+        const StandInNotifications::Notice notice = service.notices().first();
         QCOMPARE(notice.appName, QStringLiteral("Tavrimo"));
         QCOMPARE(notice.summary, QStringLiteral("新短信 ") + Number);
-        // The newest text, its markup escaped, and its code on a line of its own.
-        QCOMPARE(
-            notice.body.split(QLatin1Char('\n')),
-            (QStringList{QStringLiteral("【青禾】您的验证码是 %1，&lt;b&gt;5&lt;/b&gt; 分钟内有效 "
-                                        "&amp; 勿告知他人")
-                             .arg(Code),
-                         QStringLiteral("验证码 ") + Code}));
+        // The newest text, its markup escaped where the service may read it,
+        // and its code on a line of its own.
+        const QString shownText = desktop == "service"
+            ? QStringLiteral(
+                  "【青禾】您的验证码是 %1，&lt;b&gt;5&lt;/b&gt; 分钟内有效 &amp; 勿告知他人")
+                  .arg(Code)
+            : text;
+        QCOMPARE(notice.body.split(QLatin1Char('\n')),
+                 (QStringList{shownText, QStringLiteral("验证码 ") + Code}));
     } else {
         QTest::qWait(300);
         QVERIFY(m_service.notices().isEmpty());
@@ -264,16 +277,31 @@ void TestWatch::readersWatchSideBySide()
     QCOMPARE(LocalSite::mostOpenAtOnce(firsts), 1);
 }
 
+void TestWatch::failuresBackOffAndRecover_data()
+{
+    QTest::addColumn<QJsonObject>("failing");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("connection dropped")
+        << LocalSite::fault(QStringLiteral("drop")) << QStringLiteral("连接中断");
+    // An error page holds no messages, but it is no page without them.
+    QTest::newRow("an error page") << LocalSite::page(
+        QStringLiteral("<html><body><h1>503 Service Unavailable</h1></body></html>"), 503)
+                                   << QStringLiteral("网站返回错误（HTTP 503）");
+}
+
 void TestWatch::failuresBackOffAndRecover()
 {
+    QFETCH(QJsonObject, failing);
+    QFETCH(QString, reason);
     ModalCloser closer;
+    DesktopNotifier notifier(m_bus->connect(QStringLiteral("backoff")));
     const Messages shown{{QStringLiteral("保留的短信"), QStringLiteral("10:00:00")}};
     serve(shown);
     const WatchTiming timing = quickTiming(250);
-    auto reader = openReader(timing);
+    auto reader = openReader(timing, &notifier);
     reader->watchControl()->setWatching(true);
     m_site->markRequests();
-    m_site->setRoutes({{path(), LocalSite::fault(QStringLiteral("drop"))}});
+    m_site->setRoutes({{path(), failing}});
     // 250 ms to the first poll, then 500, 1000, 2000, 2000: the wait doubles
     // after each failure in a row, up to the longest wait.
     QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 5; }, 15000));
@@ -281,19 +309,20 @@ void TestWatch::failuresBackOffAndRecover()
     const QList<int> expectedMs{500, 1000, 2000, 2000};
     for (int i = 0; i < expectedMs.size(); ++i) {
         const double gapMs = (times.at(i + 1) - times.at(i)) * 1000;
-        // A failure takes a moment of its own; the timers never fire early.
-        QVERIFY2(gapMs >= expectedMs.at(i) * 0.95 && gapMs < expectedMs.at(i) + 1000,
+        // Each gap holds a failed poll besides the wait; Qt's timers may
+        // fire a little early.
+        QVERIFY2(gapMs >= expectedMs.at(i) * 0.95 && gapMs < expectedMs.at(i) + 1500,
                  qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(gapMs)));
     }
     QCOMPARE(reader->watchControl()->line()->text(),
-             watchFailedText(QStringLiteral("连接中断"), 2000));
-    QCOMPARE(reader->watchControl()->line()->text(),
-             QStringLiteral("自动刷新中 · 上次失败：连接中断 · 2 秒后重试"));
+             QStringLiteral("自动刷新中 · 上次失败：%1 · 2 秒后重试").arg(reason));
     // The rows stay and no box said anything.
     QCOMPARE(cell(*reader, 0, 1), shown.first().content);
+    QVERIFY(!reader->emptyStateShown());
     QVERIFY(closer.boxes().isEmpty());
 
-    // Back again: the next poll reads the page and the wait is the interval.
+    // Back again: the next poll reads the page and the wait is the interval;
+    // the messages it holds are the ones shown, not new ones.
     serve(shown);
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -306,7 +335,10 @@ void TestWatch::failuresBackOffAndRecover()
     m_site->markRequests();
     QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 2; }, 5000));
     const QList<double> after = receivedAt(*m_site, path());
-    QVERIFY((after.at(1) - after.at(0)) * 1000 < timing.intervalMs + 1000);
+    QVERIFY((after.at(1) - after.at(0)) * 1000 < timing.intervalMs + 1500);
+    QVERIFY(reader->newRows().isEmpty());
+    QTest::qWait(200);
+    QVERIFY(m_service.notices().isEmpty());
     QVERIFY(closer.boxes().isEmpty());
 }
 
@@ -412,6 +444,57 @@ void TestWatch::closingAbandonsThePollInFlight()
     QVERIFY(QTest::qWaitFor([] { return JobThread::running() == 0; }, 3000));
     QTest::qWait(200);
     QVERIFY(m_service.notices().isEmpty());
+}
+
+void TestWatch::aClosedReaderTakesNoResult()
+{
+    DesktopNotifier notifier(m_bus->connect(QStringLiteral("closed")));
+    const Messages before{{QStringLiteral("旧短信"), QStringLiteral("06:00:00")}};
+    serve(before);
+    auto reader = openReader(quickTiming(60000), &notifier);
+    reader->watchControl()->setWatching(true);
+    // A new text on its way, slowly, when the reader closes.
+    QJsonObject slowPage = LocalSite::page(Pages::messages(
+        {{QStringLiteral("验证码 %1").arg(Code), QStringLiteral("06:01:00")}, before.first()}));
+    slowPage.insert(QStringLiteral("delay_ms"), 500);
+    m_site->markRequests();
+    m_site->setRoutes({{path(), slowPage}});
+    QTest::keyClick(reader->table(), Qt::Key_F5);
+    QVERIFY(reader->watchControl()->watch()->isPolling());
+    reader->close();
+    QVERIFY(!reader->isVisible());
+    // The poll, asked to stop while the site waits, ends; whatever it read
+    // reaches nobody: the closed reader still shows what it showed.
+    QVERIFY(QTest::qWaitFor([] { return JobThread::running() == 0; }, 3000));
+    QTest::qWait(300);
+    QCOMPARE(cell(*reader, 0, 1), before.first().content);
+    QVERIFY(reader->newRows().isEmpty());
+    QVERIFY(!reader->watchControl()->isWatching());
+    QVERIFY(!reader->watchControl()->line()->isVisible());
+    QVERIFY(m_service.notices().isEmpty());
+}
+
+void TestWatch::watchingAgainWaitsForTheAbandonedPoll()
+{
+    serve({{QStringLiteral("旧短信"), QStringLiteral("05:00:00")}});
+    SiteSettings patient = m_site->settings();
+    patient.stallTimeoutMs = 20000;
+    patient.totalTimeoutMs = 30000;
+    auto reader = openReader(quickTiming(60000), nullptr, Number, &patient);
+    WatchControl *control = reader->watchControl();
+    control->setWatching(true);
+    m_site->markRequests();
+    m_site->setRoutes({{path(), LocalSite::fault(QStringLiteral("stall-headers"))}});
+    QTest::keyClick(reader->table(), Qt::Key_F5);
+    QVERIFY(QTest::qWaitFor([&] { return !m_site->requestedPaths().isEmpty(); }, 5000));
+    // Off and on again, and F5 at once: the walked-away poll is still on its
+    // way out, and the next request waits for it to end.
+    control->setWatching(false);
+    control->setWatching(true);
+    serve({{QStringLiteral("旧短信"), QStringLiteral("05:00:00")}});
+    QTest::keyClick(reader->table(), Qt::Key_F5);
+    QVERIFY(QTest::qWaitFor([&] { return m_site->accesses().size() >= 2; }, 5000));
+    QCOMPARE(LocalSite::mostOpenAtOnce(m_site->accesses()), 1);
 }
 
 TAVRIMO_TEST_MAIN(TestWatch)

@@ -83,31 +83,39 @@ void TestWatchTexts::noticeOfTheNewest_data()
 {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("plain"); // for a server that says it shows plain text
     const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xB1"); // outside the BMP
     QTest::newRow("with a code") << "【青禾】您的验证码是 482913，5 分钟内有效。"
-                                 << "【青禾】您的验证码是 482913，5 分钟内有效。\n验证码 482913";
-    QTest::newRow("full-width digits: the code in ASCII") << "验证码 ８９８６３７"
-                                                          << "验证码 ８９８６３７\n验证码 898637";
+                                 << "【青禾】您的验证码是 482913，5 分钟内有效。\n验证码 482913"
+                                 << false;
+    QTest::newRow("full-width digits: the code in ASCII")
+        << "验证码 ８９８６３７"
+        << "验证码 ８９８６３７\n验证码 898637" << false;
     QTest::newRow("without a code") << "您的快递已签收"
-                                    << "您的快递已签收";
+                                    << "您的快递已签收" << false;
     QTest::newRow("markup is escaped, not read")
         << "<a href=\"x\">点此</a> & 验证码 1234"
-        << "&lt;a href=\"x\"&gt;点此&lt;/a&gt; &amp; 验证码 1234\n验证码 1234";
+        << "&lt;a href=\"x\"&gt;点此&lt;/a&gt; &amp; 验证码 1234\n验证码 1234" << false;
     QTest::newRow("200 characters stay whole")
-        << QString(200, QChar(0x5B57)) << QString(200, QChar(0x5B57));
+        << QString(200, QChar(0x5B57)) << QString(200, QChar(0x5B57)) << false;
     QTest::newRow("longer ones are cut to 200, the code from the whole text")
         << QString(250, QChar(0x5B57)) + "验证码 7788"
-        << QString(199, QChar(0x5B57)) + QChar(0x2026) + "\n验证码 7788";
+        << QString(199, QChar(0x5B57)) + QChar(0x2026) + "\n验证码 7788" << false;
     QTest::newRow("a character outside the BMP counts once and is not cut")
-        << emoji.repeated(201) << emoji.repeated(199) + QChar(0x2026);
+        << emoji.repeated(201) << emoji.repeated(199) + QChar(0x2026) << false;
+    QTest::newRow("markup left as it is for a server that shows plain text")
+        << "<b>验证码</b> 1234 & 5678"
+        << "<b>验证码</b> 1234 & 5678\n验证码 1234" << true;
 }
 
 void TestWatchTexts::noticeOfTheNewest()
 {
     QFETCH(QString, content);
     QFETCH(QString, body);
+    QFETCH(bool, plain);
     const NewMessageNotice notice =
-        newMessageNotice(QStringLiteral("8613800001111"), entry(content, "12:00:00"));
+        newMessageNotice(QStringLiteral("8613800001111"), entry(content, "12:00:00"),
+                         plain ? NoticeMarkup::Plain : NoticeMarkup::Escaped);
     QCOMPARE(notice.summary, QStringLiteral("新短信 8613800001111"));
     QCOMPARE(notice.body, body);
 }

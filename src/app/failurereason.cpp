@@ -50,6 +50,11 @@ QString failureReason(const std::exception &error)
     return failureReason(SiteError::Kind::Other, QString::fromUtf8(error.what()));
 }
 
+QString statusReason(int status)
+{
+    return QStringLiteral("网站返回错误（HTTP %1）").arg(status);
+}
+
 void addReason(QStringList &reasons, const QString &reason)
 {
     if (!reason.isEmpty() && !reasons.contains(reason)) {

@@ -17,6 +17,10 @@ QString failureReason(const SiteError &error);
 // as an Other failure with its what().
 QString failureReason(const std::exception &error);
 
+// A page that came with an error status (4xx, 5xx) where its messages were
+// expected: "网站返回错误（HTTP 503）".
+QString statusReason(int status);
+
 // Adds a reason to a list of distinct reasons, keeping the order in which
 // they first appeared; empty and repeated reasons are left out.
 void addReason(QStringList &reasons, const QString &reason);

@@ -1,39 +1,117 @@
 #include "desktopnotifier.h"
 
-#include "newmessages.h"
+#include "app/jobthread.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const QString Service = QStringLiteral("org.freedesktop.Notifications");
+const QString Path = QStringLiteral("/org/freedesktop/Notifications");
+// How long the connecting thread waits for the service to say what it reads.
+const int CapabilitiesWaitMs = 2000;
+
+QDBusMessage call(const QString &method)
+{
+    return QDBusMessage::createMethodCall(Service, Path, Service, method);
+}
+
+// Handed from the connecting thread under a lock that ThreadSanitizer sees.
+struct Connected
+{
+    std::mutex mutex;
+    std::optional<QDBusConnection> bus;
+    NoticeMarkup markup = NoticeMarkup::Escaped;
+};
+
+} // namespace
+
 DesktopNotifier::DesktopNotifier(QObject *parent)
     : QObject(parent)
+    , m_busMaker([] { return QDBusConnection::sessionBus(); })
 {
 }
 
 DesktopNotifier::DesktopNotifier(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
-    , m_bus(bus)
+    , m_busMaker([bus] { return bus; })
 {
 }
 
-void DesktopNotifier::notify(const NewMessageNotice &notice)
+void DesktopNotifier::notify(const QString &number, const MessageEntry &newest)
 {
-    if (!m_bus) {
-        m_bus = QDBusConnection::sessionBus();
-    }
-    if (!m_bus->isConnected()) {
+    const Waiting notice{number, newest};
+    if (m_bus) {
+        send(notice);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    m_waiting.append(notice);
+    connectToBus();
+}
+
+void DesktopNotifier::connectToBus()
+{
+    if (m_connecting) {
+        return;
+    }
+    m_connecting = true;
+    auto connected = std::make_shared<Connected>();
+    // Connecting may wait on a bus that does not answer; the window must not.
+    auto *thread = new JobThread(
+        [makeBus = m_busMaker, connected] {
+            const QDBusConnection bus = makeBus();
+            // Escaped unless the service says it shows plain text; one that
+            // does not answer (not running yet) may read markup.
+            NoticeMarkup markup = NoticeMarkup::Escaped;
+            if (bus.isConnected()) {
+                const QDBusMessage reply = bus.call(call(QStringLiteral("GetCapabilities")),
+                                                    QDBus::Block, CapabilitiesWaitMs);
+                if (reply.type() == QDBusMessage::ReplyMessage
+                    && !reply.arguments().value(0).toStringList().contains(
+                        QStringLiteral("body-markup"))) {
+                    markup = NoticeMarkup::Plain;
+                }
+            }
+            const std::lock_guard<std::mutex> lock(connected->mutex);
+            connected->bus = bus;
+            connected->markup = markup;
+        },
+        QCoreApplication::instance());
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, connected] {
+        {
+            const std::lock_guard<std::mutex> lock(connected->mutex);
+            m_bus = connected->bus;
+            m_markup = connected->markup;
+        }
+        m_connecting = false;
+        const QList<Waiting> waiting = std::move(m_waiting);
+        m_waiting.clear();
+        for (const Waiting &notice : waiting) {
+            send(notice);
+        }
+    });
+    thread->start();
+}
+
+void DesktopNotifier::send(const Waiting &waiting)
+{
+    if (!m_bus || !m_bus->isConnected()) {
+        return;
+    }
+    const NewMessageNotice notice = newMessageNotice(waiting.number, waiting.newest, m_markup);
+    QDBusMessage message = call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tavrimo")},
                             {QStringLiteral("category"), QStringLiteral("im.received")}};
-    call << QStringLiteral("Tavrimo") << uint(0) << QStringLiteral("tavrimo") << notice.summary
-         << notice.body << QStringList() << hints << int(-1);
+    message << QStringLiteral("Tavrimo") << uint(0) << QStringLiteral("tavrimo") << notice.summary
+            << notice.body << QStringList() << hints << int(-1);
     // Sent, not awaited: a slow or missing service holds nothing up.
-    m_bus->asyncCall(call);
+    m_bus->asyncCall(message);
 }

@@ -1,7 +1,9 @@
 #include "messagewatch.h"
 
+#include "app/failurereason.h"
 #include "app/jobthread.h"
 #include "app/siteclient.h"
+#include "app/trace.h"
 #include "messagepage.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,8 @@
 #include <mutex>
 
 namespace {
+
+const int AbandonedCheckMs = 50;
 
 struct PollResult
 {
@@ -83,6 +87,12 @@ void MessageWatch::schedule()
 
 void MessageWatch::poll()
 {
+    // A poll walked away from ends within about a second; until it has, this
+    // watch sends no other request.
+    if (m_abandoned && m_abandoned->isRunning()) {
+        m_next.start(AbandonedCheckMs);
+        return;
+    }
     // Read on the poll's own thread, handed back once that thread has ended,
     // under a lock of its own: ThreadSanitizer cannot see Qt's event queue
     // order the write before the read.
@@ -101,7 +111,7 @@ void MessageWatch::poll()
     // A result already on its way when its poll was abandoned is not taken.
     const quint64 poll = ++m_polls;
     connect(thread, &QThread::finished, this, [this, page, poll] {
-        if (poll == m_polls && m_inFlight) {
+        if (poll == m_polls) {
             MessagePageRead read;
             {
                 const std::lock_guard<std::mutex> lock(page->mutex);
@@ -121,6 +131,16 @@ void MessageWatch::takeResult(const MessagePageRead &page)
         end(Stop::Gone);
         return;
     }
+    // An error page is not an empty one: its "no messages" must neither
+    // wipe the rows nor make every message new once the site is back.
+    if (page.ok() && (page.status < 200 || page.status > 299)) {
+        trace(QStringLiteral("阅读短信失败 %1: HTTP %2").arg(m_address).arg(page.status));
+        MessagePageRead failed;
+        failed.status = page.status;
+        failed.failure = statusReason(page.status);
+        takeResult(failed);
+        return;
+    }
     m_failures = page.ok() ? 0 : m_failures + 1;
     schedule();
     emit polled(page);
@@ -132,6 +152,7 @@ void MessageWatch::abandonPoll()
         // Its result is not wanted: nothing of it reaches this watch again.
         disconnect(m_inFlight, nullptr, this, nullptr);
         m_inFlight->requestInterruption();
+        m_abandoned = m_inFlight;
         m_inFlight.clear();
         ++m_polls;
     }

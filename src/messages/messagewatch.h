@@ -20,8 +20,9 @@ using MessagePageRead = PageRead<QList<MessageEntry>>;
 // poll is timed from the end of the last, never overlapping it; after a failed
 // poll the wait doubles, up to the longest wait, and after a good one it is
 // the interval again. Watching stops when asked, when its time is up and when
-// the site says the page is gone (404, 410). A poll still running when the
-// watch stops or goes is abandoned: asked to stop, and its result dropped.
+// the site says the page is gone (404, 410); a page with another error
+// status is a failed poll. A poll still running when the watch stops or goes
+// is abandoned: asked to stop, and its result dropped.
 class MessageWatch : public QObject
 {
     Q_OBJECT
@@ -71,6 +72,7 @@ private:
     QTimer m_next;
     QTimer m_timeUp;
     QPointer<JobThread> m_inFlight;
+    QPointer<JobThread> m_abandoned; // the last poll walked away from
     bool m_watching = false;
     int m_failures = 0;
     quint64 m_polls = 0; // polls begun, and abandoned

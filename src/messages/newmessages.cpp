@@ -8,11 +8,17 @@ namespace {
 // outside the BMP is not cut in two. A text that is cut ends in "…".
 QString shortened(const QString &text, int length)
 {
-    if (text.toUcs4().size() <= length) {
+    // Where each character begins: a surrogate pair is one character.
+    QList<int> starts;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) {
+            starts.append(i);
+        }
+    }
+    if (starts.size() <= length) {
         return text;
     }
-    const QVector<uint> points = text.toUcs4().mid(0, length - 1);
-    return QString::fromUcs4(points.constData(), points.size()) + QChar(0x2026);
+    return text.left(starts.at(length - 1)) + QChar(0x2026);
 }
 
 // The markup that a server with "body-markup" reads: only &, < and >.
@@ -62,11 +68,15 @@ QList<MessageEntry> newMessages(const QList<MessageEntry> &before, const QList<M
     return fresh;
 }
 
-NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &newest)
+NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &newest,
+                                  NoticeMarkup markup)
 {
+    const auto text = [markup](const QString &plain) {
+        return markup == NoticeMarkup::Escaped ? escapedMarkup(plain) : plain;
+    };
     NewMessageNotice notice;
-    notice.summary = QStringLiteral("新短信 ") + number;
-    notice.body = escapedMarkup(shortened(newest.content, NoticeTextLength));
+    notice.summary = QStringLiteral("新短信 ") + text(number);
+    notice.body = text(shortened(newest.content, NoticeTextLength));
     const QString code = findVerificationCode(newest.content);
     if (!code.isEmpty()) {
         notice.body += QStringLiteral("\n验证码 ") + code;

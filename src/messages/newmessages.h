@@ -26,11 +26,20 @@ struct NewMessageNotice
     QString body;    // the newest message's text and, when it holds one, its code
 };
 
+// Whether the site's text in a notice is escaped: for a notification server
+// that reads markup, or one that may (it has not said); not for one that has
+// said it shows plain text.
+enum class NoticeMarkup
+{
+    Escaped,
+    Plain,
+};
+
 // The notice for the newest of the new messages: its text, at most
-// NoticeTextLength characters of it, escaped for the notification servers
-// that read markup in a body, and "验证码 <code>" on a second line where the
-// text holds a code.
-NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &newest);
+// NoticeTextLength characters of it, and "验证码 <code>" on a second line
+// where the text holds a code.
+NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &newest,
+                                  NoticeMarkup markup = NoticeMarkup::Escaped);
 
 constexpr int NoticeTextLength = 200;
 

@@ -1,5 +1,10 @@
 #include "standinnotifications.h"
 
+StandInNotifications::StandInNotifications(const QStringList &capabilities)
+    : m_capabilities(capabilities)
+{
+}
+
 bool StandInNotifications::serveOn(QDBusConnection bus)
 {
     return bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
@@ -18,5 +23,5 @@ uint StandInNotifications::Notify(const QString &appName, uint replacesId, const
 
 QStringList StandInNotifications::GetCapabilities() const
 {
-    return {QStringLiteral("body"), QStringLiteral("body-markup")};
+    return m_capabilities;
 }

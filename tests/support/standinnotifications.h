@@ -27,6 +27,10 @@ public:
         int expireTimeout = 0;
     };
 
+    // What it says it can show; markup in a body unless told otherwise.
+    explicit StandInNotifications(const QStringList &capabilities = {
+                                      QStringLiteral("body"), QStringLiteral("body-markup")});
+
     // Registers on `bus` under the service's name; false when it cannot.
     bool serveOn(QDBusConnection bus);
 
@@ -40,6 +44,7 @@ public slots:
     QStringList GetCapabilities() const;
 
 private:
+    QStringList m_capabilities;
     QList<Notice> m_notices;
 };
 
