@@ -920,8 +920,6 @@ void TestMessageReader::watchingIsOneKeyAway()
     addRow(Number);
     table()->selectRow(0);
     ModalCloser closer;
-    QStringList offered;
-    QList<bool> offeredEnabled;
     ReaderWatch watch([&](MessageReader *reader) {
         // Its keys reach it once it is the active window.
         reader->activateWindow();
@@ -932,12 +930,6 @@ void TestMessageReader::watchingIsOneKeyAway()
         const QLabel *line = reader->findChild<QLabel *>(QStringLiteral("watchLine"));
         QVERIFY(line);
         QVERIFY(!line->isVisible());
-
-        MenuPicker picker;
-        picker.use([&] { emit reader->table()->customContextMenuRequested(QPoint(10, 10)); },
-                   QString());
-        QCOMPARE(picker.entries.value(3), QStringLiteral("自动刷新"));
-        QVERIFY(picker.enabled.value(3));
 
         QTest::keyClick(reader, Qt::Key_R, Qt::ControlModifier);
         QVERIFY(reader->watchControl()->isWatching());
@@ -964,9 +956,17 @@ void TestMessageReader::watchingIsOneKeyAway()
         layout->activate();
         QCOMPARE(reader->table()->geometry(), tableArea);
 
-        // Closed while watching, it stops.
+        // The menu offers the same entry, checked while watching.
         QTest::keyClick(reader, Qt::Key_R, Qt::ControlModifier);
         QVERIFY(reader->watchControl()->isWatching());
+        MenuPicker picker;
+        picker.use([&] { emit reader->table()->customContextMenuRequested(QPoint(10, 10)); },
+                   QString());
+        QCOMPARE(picker.entries.value(3), QStringLiteral("自动刷新"));
+        QVERIFY(picker.enabled.value(3));
+        QVERIFY(reader->watchControl()->action()->isChecked());
+
+        // Closed while watching, it stops.
         reader->close();
         QVERIFY(!reader->watchControl()->isWatching());
     });

@@ -18,6 +18,7 @@ JobThread::~JobThread()
 {
     requestInterruption();
     wait();
+    const std::lock_guard<std::mutex> ended(m_ending);
 }
 
 int JobThread::running()
@@ -27,7 +28,9 @@ int JobThread::running()
 
 void JobThread::run()
 {
+    const std::lock_guard<std::mutex> ending(m_ending);
     ++jobsRunning;
     m_job();
     --jobsRunning;
+    emit jobDone();
 }

@@ -84,8 +84,8 @@ void DesktopNotifier::connectToBus()
             connected->markup = markup;
         },
         QCoreApplication::instance());
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this, [this, connected] {
+    connect(thread, &JobThread::jobDone, thread, &QObject::deleteLater);
+    connect(thread, &JobThread::jobDone, this, [this, connected] {
         {
             const std::lock_guard<std::mutex> lock(connected->mutex);
             m_bus = connected->bus;

@@ -107,10 +107,10 @@ void MessageWatch::poll()
             page->read = std::move(read);
         },
         QCoreApplication::instance());
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &JobThread::jobDone, thread, &QObject::deleteLater);
     // A result already on its way when its poll was abandoned is not taken.
     const quint64 poll = ++m_polls;
-    connect(thread, &QThread::finished, this, [this, page, poll] {
+    connect(thread, &JobThread::jobDone, this, [this, page, poll] {
         if (poll == m_polls) {
             MessagePageRead read;
             {
