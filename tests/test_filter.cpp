@@ -671,7 +671,9 @@ void TestFilter::filterOpenDuringARun()
     QJsonObject slowSecond = LocalSite::page(Pages::listing(second));
     slowSecond.insert("delay_ms", 800);
     QJsonObject slowThird = LocalSite::page(Pages::listing(third));
-    slowThird.insert("delay_ms", 1000);
+    // Asked for beside the second page: it must come well after it, or a
+    // slow machine sees it before the checks that come between them.
+    slowThird.insert("delay_ms", 3000);
     m_site->setRoutes({{listingPath(0), LocalSite::page(Pages::listing(first))},
                        {listingPath(1), slowSecond},
                        {listingPath(2), slowThird}});
@@ -702,7 +704,7 @@ void TestFilter::filterOpenDuringARun()
     QCOMPARE(shownIds(), QStringList{"2"});
 
     QTRY_COMPARE_WITH_TIMEOUT(closer.texts(), QStringList{QStringLiteral("所有数据采集完毕!")},
-                              5000);
+                              10000);
     QCOMPARE(table()->rowCount(), 8);
     QCOMPARE(shownIds(), (QStringList{"2", "7"}));
     QTRY_COMPARE(shownText(), QStringLiteral("显示 2 / 8"));

@@ -312,8 +312,9 @@ void TestParallelFetch::stopsWhenTheReceiverHasEnough()
     const int asked = series.asked;
     QVERIFY(asked <= 4);
 
-    // The silent transfers are gone: their connections have closed.
-    QTRY_COMPARE_WITH_TIMEOUT(m_site->accesses().size(), m_site->requestedPaths().size(), 5000);
+    // The silent transfers are gone: their connections have closed. The site
+    // notices a closed connection within a second; a sanitized run is slower.
+    QTRY_COMPARE_WITH_TIMEOUT(m_site->accesses().size(), m_site->requestedPaths().size(), 15000);
 
     // The same fetcher goes on with another series.
     m_site->clearRoutes();

@@ -368,6 +368,17 @@ void TestWatch::f5PollsAtOnceWhileWatching()
     QCOMPARE(receivedAt(*m_site, path()).size(), 1);
     QCOMPARE(reader->newRows(), QList<int>{0});
     QVERIFY(closer.boxes().isEmpty());
+
+    // Coming back to the reader is the user looking, as a click is.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QCOMPARE(reader->newRows(), QList<int>{0});
+    reader->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(reader.get()));
+    QVERIFY(reader->newRows().isEmpty());
+    QVERIFY(!reader->table()->item(0, 1)->font().bold());
 }
 
 void TestWatch::stopsOnItsOwn_data()
