@@ -24,12 +24,18 @@ ensure_packages "${packages[@]}"
 status=0
 for major in "${majors[@]}"; do
     build="$TOP/build/ci"
-    [ "$major" = 5 ] || build="$TOP/build/qt$major"
+    flags=()
+    if [ "$major" != 5 ]; then
+        build="$TOP/build/qt$major"
+        # Optimised as the Qt 5 build, without debug information: a failure
+        # names its line without it, and the build takes a fifth less time.
+        flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+    fi
     echo "== Qt $major ($build)"
     start=$SECONDS
     {
         cmake -S "$TOP" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIMO_WERROR=ON \
-            -DTAVRIMO_QT_MAJOR="$major" &&
+            -DTAVRIMO_QT_MAJOR="$major" "${flags[@]}" &&
             cmake --build "$build" -j "$(jobs)" &&
             (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2)
     } || status=1
