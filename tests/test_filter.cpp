@@ -672,8 +672,16 @@ void TestFilter::filterOpenDuringARun()
     slowSecond.insert("delay_ms", 800);
     QJsonObject slowThird = LocalSite::page(Pages::listing(third));
     // Asked for beside the second page: it must come well after it, or a
-    // slow machine sees it before the checks that come between them.
+    // slow machine sees it before the checks that come between them. The
+    // window waits that long for a silent page.
     slowThird.insert("delay_ms", 3000);
+    SiteSettings patient = m_site->settings();
+    patient.stallTimeoutMs = 10000;
+    patient.totalTimeoutMs = 15000;
+    QVERIFY(m_fixture.open(patient));
+    m_window = m_fixture.window();
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     m_site->setRoutes({{listingPath(0), LocalSite::page(Pages::listing(first))},
                        {listingPath(1), slowSecond},
                        {listingPath(2), slowThird}});
