@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -92,9 +93,7 @@ void DesktopNotifier::connectToBus()
             m_markup = connected->markup;
         }
         m_connecting = false;
-        const QList<Waiting> waiting = std::move(m_waiting);
-        m_waiting.clear();
-        for (const Waiting &notice : waiting) {
+        for (const Waiting &notice : std::exchange(m_waiting, {})) {
             send(notice);
         }
     });

@@ -76,7 +76,10 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
         tableget->setItem(row, ContentColumn, new QTableWidgetItem(entry.content));
         tableget->setItem(row, TimeColumn, new QTableWidgetItem(entry.time));
     }
-    tableget->setBoldRows(newRows());
+    // The items are new and plain; only unseen messages need drawing in bold.
+    if (!m_unseen.isEmpty()) {
+        tableget->setBoldRows(newRows());
+    }
     // A refresh may bring fewer messages than the rows already show.
     for (int row = shown; row < RowCount; ++row) {
         for (int column = 0; column < tableget->columnCount(); ++column) {

@@ -133,17 +133,15 @@ void MessageWatch::takeResult(const MessagePageRead &page)
     }
     // An error page is not an empty one: its "no messages" must neither
     // wipe the rows nor make every message new once the site is back.
+    MessagePageRead result = page;
     if (page.ok() && (page.status < 200 || page.status > 299)) {
         trace(QStringLiteral("阅读短信失败 %1: HTTP %2").arg(m_address).arg(page.status));
-        MessagePageRead failed;
-        failed.status = page.status;
-        failed.failure = statusReason(page.status);
-        takeResult(failed);
-        return;
+        result.value.clear();
+        result.failure = statusReason(page.status);
     }
-    m_failures = page.ok() ? 0 : m_failures + 1;
+    m_failures = result.ok() ? 0 : m_failures + 1;
     schedule();
-    emit polled(page);
+    emit polled(result);
 }
 
 void MessageWatch::abandonPoll()

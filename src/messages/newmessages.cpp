@@ -8,17 +8,20 @@ namespace {
 // outside the BMP is not cut in two. A text that is cut ends in "…".
 QString shortened(const QString &text, int length)
 {
-    // Where each character begins: a surrogate pair is one character.
-    QList<int> starts;
+    int characters = 0;
+    int lastStart = 0; // where the last character kept whole begins
     for (int i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) {
-            starts.append(i);
+        // The second half of a surrogate pair begins no character.
+        if (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()) {
+            continue;
+        }
+        if (++characters == length) {
+            lastStart = i;
+        } else if (characters > length) {
+            return text.left(lastStart) + QChar(0x2026);
         }
     }
-    if (starts.size() <= length) {
-        return text;
-    }
-    return text.left(starts.at(length - 1)) + QChar(0x2026);
+    return text;
 }
 
 // The markup that a server with "body-markup" reads: only &, < and >.
