@@ -5,7 +5,7 @@
 // the GUI thread could not turn its event loop from the click until the box
 // was closed, how soon the box answered its OK, the memory the rows took and
 // what clearing them gave back, and the time clearing took.
-#include "app/htmldocument.h"
+#include "html/htmldocument.h"
 #include "app/sitepaths.h"
 #include "app/startup.h"
 #include "baretable.h"

@@ -2,7 +2,7 @@
 // while the main window runs 20-page collections one after another: the
 // longest time the GUI thread could not turn. Beside it, for the record, the
 // same 30 s of runs with no reader open.
-#include "app/libraryscope.h"
+#include "net/libraryscope.h"
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
 #include "benchoptions.h"

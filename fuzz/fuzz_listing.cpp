@@ -1,5 +1,5 @@
 // libFuzzer target: listing extraction from any bytes a site could send.
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "collect/listingparser.h"
 #include "pageinput.h"
 #include "xpathlisting.h"

@@ -1,5 +1,5 @@
 // libFuzzer target: message extraction from any bytes a site could send.
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "messages/messagepage.h"
 #include "pageinput.h"
 

@@ -1,6 +1,6 @@
 #include "pageinput.h"
 
-#include "app/bodytext.h"
+#include "net/bodytext.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "xpathlisting.h"
 
-#include "app/htmldocument.h"
+#include "html/htmldocument.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The fuzz targets' inputs, run and checked the way the fuzzers run them: the
 // seed corpus and every input kept in fuzz/regressions after it made a target fail.
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "collect/listingparser.h"
 #include "messages/messagepage.h"
 #include "pageinput.h"

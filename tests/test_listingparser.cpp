@@ -1,4 +1,4 @@
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "collect/listingparser.h"
 #include "pages.h"
 #include "testmain.h"

@@ -1,4 +1,4 @@
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "messages/messagepage.h"
 #include "messages/readertexts.h"
 #include "pages.h"

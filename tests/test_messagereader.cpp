@@ -1,4 +1,4 @@
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "app/sitepaths.h"
 #include "menupicker.h"
 #include "messages/messagereader.h"

@@ -1,5 +1,5 @@
 #include "app/pageread.h"
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "collect/listingparser.h"
 #include "localsite.h"
 #include "pages.h"

@@ -1,9 +1,9 @@
 // Pages side by side through libcurl's multi interface, against the local site.
 #include "app/headers.h"
 #include "app/parallelfetch.h"
-#include "app/requestslots.h"
+#include "net/requestslots.h"
 #include "app/siteclient.h"
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "http2site.h"
 #include "localsite.h"
 #include "pages.h"

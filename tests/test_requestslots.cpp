@@ -1,4 +1,4 @@
-#include "app/requestslots.h"
+#include "net/requestslots.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>

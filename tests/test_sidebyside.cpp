@@ -1,7 +1,7 @@
 // Background runs and quick collection with pages side by side: what the
 // user sees stays as it was, and the site never has more than four requests
 // of the program's in flight at once.
-#include "app/requestslots.h"
+#include "net/requestslots.h"
 #include "app/siteclient.h"
 #include "collect/listingparser.h"
 #include "collect/runcontroller.h"

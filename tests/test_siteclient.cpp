@@ -1,6 +1,6 @@
 #include "app/headers.h"
 #include "app/siteclient.h"
-#include "app/siteerror.h"
+#include "net/siteerror.h"
 #include "localsite.h"
 #include "testmain.h"
 

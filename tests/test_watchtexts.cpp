@@ -1,6 +1,6 @@
-#include "messages/newmessages.h"
+#include "watch/newmessages.h"
 #include "messages/readertexts.h"
-#include "messages/watchtiming.h"
+#include "watch/watchtiming.h"
 #include "testmain.h"
 
 // What watching works out without a site: the waits, which messages are new,

@@ -13,7 +13,7 @@ cmake --build "$build" -j "$(jobs)" --target fuzz_listing fuzz_message
 
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Every parse stops at 5 s (DefaultParseLimit in src/app/htmlparse.h): an input
+# Every parse stops at 5 s (DefaultParseLimit in src/html/htmlparse.h): an input
 # that takes longer than 6 s has escaped that limit. Inputs may grow to 256 KiB,
 # where the shapes of markup that cost the parser the most cost it seconds, and
 # from the start: libFuzzer's usual slow growth would keep a minute's run near

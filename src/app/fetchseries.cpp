@@ -1,7 +1,7 @@
 #include "fetchseries.h"
 
-#include "curllibrary.h"
-#include "requestslots.h"
+#include "net/curllibrary.h"
+#include "net/requestslots.h"
 
 #include <QThread>
 

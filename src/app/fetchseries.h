@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_FETCHSERIES_H
 #define TAVRIMO_FETCHSERIES_H
 
-#include "fetchedpage.h"
+#include "net/fetchedpage.h"
 #include "parallelfetch.h"
 #include "siteclient.h"
 

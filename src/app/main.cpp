@@ -1,5 +1,5 @@
-#include "app/builtinsite.h"
-#include "app/startup.h"
+#include "builtinsite.h"
+#include "startup.h"
 
 #include <QtGlobal>
 

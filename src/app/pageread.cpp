@@ -1,7 +1,7 @@
 #include "pageread.h"
 
-#include "failurereason.h"
-#include "trace.h"
+#include "net/failurereason.h"
+#include "trace/trace.h"
 
 QString noteReadFailure(const QString &what, const QString &address, const std::exception &error)
 {

@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_PAGEREAD_H
 #define TAVRIMO_PAGEREAD_H
 
-#include "fetchedpage.h"
+#include "net/fetchedpage.h"
 #include "siteclient.h"
 
 #include <QString>

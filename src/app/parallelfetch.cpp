@@ -1,6 +1,6 @@
 #include "parallelfetch.h"
 
-#include "curllibrary.h"
+#include "net/curllibrary.h"
 #include "fetchseries.h"
 
 #include <QThread>

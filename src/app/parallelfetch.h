@@ -1,8 +1,8 @@
 #ifndef TAVRIMO_PARALLELFETCH_H
 #define TAVRIMO_PARALLELFETCH_H
 
-#include "fetchedpage.h"
-#include "requestslots.h"
+#include "net/fetchedpage.h"
+#include "net/requestslots.h"
 #include "sitesettings.h"
 
 #include <QString>

@@ -1,12 +1,12 @@
 #include "siteclient.h"
 
-#include "bodytext.h"
-#include "curllibrary.h"
-#include "failurekind.h"
+#include "net/bodytext.h"
+#include "net/curllibrary.h"
+#include "net/failurekind.h"
 #include "headers.h"
-#include "proxyenv.h"
-#include "requestslots.h"
-#include "siteerror.h"
+#include "net/proxyenv.h"
+#include "net/requestslots.h"
+#include "net/siteerror.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_SITESETTINGS_H
 #define TAVRIMO_SITESETTINGS_H
 
-#include "htmlparse.h"
+#include "html/htmlparse.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_STARTUP_H
 #define TAVRIMO_STARTUP_H
 
-#include "libraryscope.h"
+#include "net/libraryscope.h"
 
 struct SiteSettings;
 

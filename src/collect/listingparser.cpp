@@ -1,6 +1,6 @@
 #include "listingparser.h"
 
-#include "app/htmldocument.h"
+#include "html/htmldocument.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_LISTINGPARSER_H
 #define TAVRIMO_LISTINGPARSER_H
 
-#include "app/htmlparse.h"
+#include "html/htmlparse.h"
 #include "numberrecord.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "numberrecord.h"
 
-#include "app/recordtext.h"
+#include "trace/recordtext.h"
 
 const QStringList &NumberRecord::keys()
 {

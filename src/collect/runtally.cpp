@@ -1,6 +1,6 @@
 #include "runtally.h"
 
-#include "app/failurereason.h"
+#include "net/failurereason.h"
 
 void RunTally::start(int pages)
 {

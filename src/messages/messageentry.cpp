@@ -1,6 +1,6 @@
 #include "messageentry.h"
 
-#include "app/recordtext.h"
+#include "trace/recordtext.h"
 
 const QStringList &MessageEntry::keys()
 {

@@ -1,6 +1,6 @@
 #include "messagepage.h"
 
-#include "app/htmldocument.h"
+#include "html/htmldocument.h"
 #include "app/siteclient.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_MESSAGEPAGE_H
 #define TAVRIMO_MESSAGEPAGE_H
 
-#include "app/htmlparse.h"
+#include "html/htmlparse.h"
 #include "app/pageread.h"
 #include "messageentry.h"
 

@@ -1,6 +1,6 @@
 #include "messagereader.h"
 
-#include "desktopnotifier.h"
+#include "desktop/desktopnotifier.h"
 #include "messagetable.h"
 #include "readertexts.h"
 #include "verificationcode.h"

@@ -3,8 +3,8 @@
 
 #include "app/pageread.h"
 #include "messageentry.h"
-#include "newmessages.h"
-#include "watchtiming.h"
+#include "watch/newmessages.h"
+#include "watch/watchtiming.h"
 
 #include <QDialog>
 #include <QList>

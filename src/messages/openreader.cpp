@@ -2,7 +2,7 @@
 
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
-#include "app/trace.h"
+#include "trace/trace.h"
 #include "messagepage.h"
 #include "messagereader.h"
 #include "widgets/busycursor.h"

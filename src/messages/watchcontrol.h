@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_WATCHCONTROL_H
 #define TAVRIMO_WATCHCONTROL_H
 
-#include "messagewatch.h"
+#include "watch/messagewatch.h"
 
 #include <QList>
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "numberwindow.h"
 
 #include "aboutbox.h"
-#include "app/trace.h"
+#include "trace/trace.h"
 #include "collect/quickcollection.h"
 #include "collect/runcontroller.h"
 #include "filterbar.h"
-#include "messages/desktopnotifier.h"
+#include "desktop/desktopnotifier.h"
 #include "messages/openreader.h"
 #include "runprogressbar.h"
 #include "sponsordialog.h"

@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_TESTMAIN_H
 #define TAVRIMO_TESTMAIN_H
 
-#include "app/libraryscope.h"
+#include "net/libraryscope.h"
 #include "app/toolkittranslation.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "desktopnotifier.h"
 
-#include "app/jobthread.h"
+#include "jobs/jobthread.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

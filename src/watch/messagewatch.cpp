@@ -1,10 +1,10 @@
 #include "messagewatch.h"
 
-#include "app/failurereason.h"
-#include "app/jobthread.h"
+#include "net/failurereason.h"
+#include "jobs/jobthread.h"
 #include "app/siteclient.h"
-#include "app/trace.h"
-#include "messagepage.h"
+#include "trace/trace.h"
+#include "messages/messagepage.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

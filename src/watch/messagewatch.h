@@ -3,7 +3,7 @@
 
 #include "app/pageread.h"
 #include "app/sitesettings.h"
-#include "messageentry.h"
+#include "messages/messageentry.h"
 #include "watchtiming.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "newmessages.h"
 
-#include "verificationcode.h"
+#include "messages/verificationcode.h"
 
 namespace {
 

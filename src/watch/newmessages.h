@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_NEWMESSAGES_H
 #define TAVRIMO_NEWMESSAGES_H
 
-#include "messageentry.h"
+#include "messages/messageentry.h"
 
 #include <QList>
 #include <QPair>

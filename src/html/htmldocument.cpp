@@ -1,6 +1,6 @@
 #include "htmldocument.h"
 
-#include "siteerror.h"
+#include "net/siteerror.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>

@@ -1,8 +1,8 @@
 #ifndef TAVRIMO_DESKTOPNOTIFIER_H
 #define TAVRIMO_DESKTOPNOTIFIER_H
 
-#include "messageentry.h"
-#include "newmessages.h"
+#include "messages/messageentry.h"
+#include "watch/newmessages.h"
 
 #include <QDBusConnection>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "htmlparse.h"
 
 #include "htmldocument.h"
-#include "siteerror.h"
+#include "net/siteerror.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>
