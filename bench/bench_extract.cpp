@@ -1,12 +1,12 @@
 // Listing extraction: parseListingPage on a page of 40 cards and one of 2,000,
 // beside bare libxml2 reading the same bytes into a tree and freeing it; and
 // what the parse's time limit costs on its own: parseHtml beside that floor.
-#include "net/bodytext.h"
-#include "html/htmldocument.h"
-#include "html/htmlparse.h"
 #include "app/startup.h"
 #include "benchoptions.h"
 #include "collect/listingparser.h"
+#include "html/htmldocument.h"
+#include "html/htmlparse.h"
+#include "net/bodytext.h"
 #include "resulttable.h"
 #include "taketurns.h"
 

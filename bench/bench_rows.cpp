@@ -5,12 +5,12 @@
 // the GUI thread could not turn its event loop from the click until the box
 // was closed, how soon the box answered its OK, the memory the rows took and
 // what clearing them gave back, and the time clearing took.
-#include "html/htmldocument.h"
 #include "app/sitepaths.h"
 #include "app/startup.h"
 #include "baretable.h"
 #include "benchoptions.h"
 #include "collectionrun.h"
+#include "html/htmldocument.h"
 #include "resident.h"
 #include "resulttable.h"
 #include "samplerecords.h"

@@ -2,7 +2,6 @@
 // while the main window runs 20-page collections one after another: the
 // longest time the GUI thread could not turn. Beside it, for the record, the
 // same 30 s of runs with no reader open.
-#include "net/libraryscope.h"
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
 #include "benchoptions.h"
@@ -11,6 +10,7 @@
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
 #include "messages/watchcontrol.h"
+#include "net/libraryscope.h"
 #include "resulttable.h"
 #include "taketurns.h"
 

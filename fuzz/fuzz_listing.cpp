@@ -1,6 +1,6 @@
 // libFuzzer target: listing extraction from any bytes a site could send.
-#include "net/siteerror.h"
 #include "collect/listingparser.h"
+#include "net/siteerror.h"
 #include "pageinput.h"
 #include "xpathlisting.h"
 

@@ -1,6 +1,6 @@
 // libFuzzer target: message extraction from any bytes a site could send.
-#include "net/siteerror.h"
 #include "messages/messagepage.h"
+#include "net/siteerror.h"
 #include "pageinput.h"
 
 #include <libxml/parser.h>

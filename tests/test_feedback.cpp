@@ -1,13 +1,13 @@
 // What the user is told: the reason under the first line of every failure
 // box, the box of a run whose every page failed, the busy cursor while the GUI
 // thread waits on the site. The wording itself is checked first, without a site.
+#include "collect/thread_html.h"
+#include "messages/messagereader.h"
+#include "modalcloser.h"
 #include "net/failurekind.h"
 #include "net/failurereason.h"
 #include "net/proxyenv.h"
 #include "net/siteerror.h"
-#include "collect/thread_html.h"
-#include "messages/messagereader.h"
-#include "modalcloser.h"
 #include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"

@@ -1,8 +1,8 @@
 // The fuzz targets' inputs, run and checked the way the fuzzers run them: the
 // seed corpus and every input kept in fuzz/regressions after it made a target fail.
-#include "net/siteerror.h"
 #include "collect/listingparser.h"
 #include "messages/messagepage.h"
+#include "net/siteerror.h"
 #include "pageinput.h"
 #include "testmain.h"
 #include "xpathlisting.h"

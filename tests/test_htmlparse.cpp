@@ -1,13 +1,13 @@
 // Parsing against the clock: ordinary pages give the very tree libxml2 gives
 // them unhurried, and pages built to cost the parser the most end within the
 // limit, with their records or as too complex.
-#include "net/failurereason.h"
-#include "html/htmldocument.h"
-#include "html/htmlparse.h"
-#include "net/siteerror.h"
 #include "app/sitesettings.h"
 #include "collect/listingparser.h"
+#include "html/htmldocument.h"
+#include "html/htmlparse.h"
 #include "messages/messagepage.h"
+#include "net/failurereason.h"
+#include "net/siteerror.h"
 #include "pageinput.h"
 #include "pages.h"
 #include "testmain.h"

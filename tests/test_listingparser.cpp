@@ -1,5 +1,5 @@
-#include "net/siteerror.h"
 #include "collect/listingparser.h"
+#include "net/siteerror.h"
 #include "pages.h"
 #include "testmain.h"
 

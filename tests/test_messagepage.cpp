@@ -1,6 +1,6 @@
-#include "net/siteerror.h"
 #include "messages/messagepage.h"
 #include "messages/readertexts.h"
+#include "net/siteerror.h"
 #include "pages.h"
 #include "testmain.h"
 

@@ -1,7 +1,7 @@
 #include "app/pageread.h"
-#include "net/siteerror.h"
 #include "collect/listingparser.h"
 #include "localsite.h"
+#include "net/siteerror.h"
 #include "pages.h"
 #include "testmain.h"
 

@@ -1,11 +1,11 @@
 // Pages side by side through libcurl's multi interface, against the local site.
 #include "app/headers.h"
 #include "app/parallelfetch.h"
-#include "net/requestslots.h"
 #include "app/siteclient.h"
-#include "net/siteerror.h"
 #include "http2site.h"
 #include "localsite.h"
+#include "net/requestslots.h"
+#include "net/siteerror.h"
 #include "pages.h"
 #include "requestorder.h"
 #include "testmain.h"

@@ -1,13 +1,13 @@
 // Background runs and quick collection with pages side by side: what the
 // user sees stays as it was, and the site never has more than four requests
 // of the program's in flight at once.
-#include "net/requestslots.h"
 #include "app/siteclient.h"
 #include "collect/listingparser.h"
 #include "collect/runcontroller.h"
 #include "collect/thread_html.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
+#include "net/requestslots.h"
 #include "pages.h"
 #include "readerwatch.h"
 #include "requestorder.h"

@@ -1,7 +1,7 @@
 #include "app/headers.h"
 #include "app/siteclient.h"
-#include "net/siteerror.h"
 #include "localsite.h"
+#include "net/siteerror.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>

@@ -1,11 +1,10 @@
-#include "jobs/jobthread.h"
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
-#include "localsite.h"
 #include "desktop/desktopnotifier.h"
+#include "jobs/jobthread.h"
+#include "localsite.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
-#include "watch/messagewatch.h"
 #include "messages/readertexts.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
@@ -13,6 +12,7 @@
 #include "standinnotifications.h"
 #include "testbus.h"
 #include "testmain.h"
+#include "watch/messagewatch.h"
 #include "widgets/noteline.h"
 
 #include <QAction>

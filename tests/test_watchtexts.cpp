@@ -1,7 +1,7 @@
-#include "watch/newmessages.h"
 #include "messages/readertexts.h"
-#include "watch/watchtiming.h"
 #include "testmain.h"
+#include "watch/newmessages.h"
+#include "watch/watchtiming.h"
 
 // What watching works out without a site: the waits, which messages are new,
 // what the desktop and the status line are told.

@@ -1,7 +1,7 @@
 #include "parallelfetch.h"
 
-#include "net/curllibrary.h"
 #include "fetchseries.h"
+#include "net/curllibrary.h"
 
 #include <QThread>
 

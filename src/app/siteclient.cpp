@@ -1,9 +1,9 @@
 #include "siteclient.h"
 
+#include "headers.h"
 #include "net/bodytext.h"
 #include "net/curllibrary.h"
 #include "net/failurekind.h"
-#include "headers.h"
 #include "net/proxyenv.h"
 #include "net/requestslots.h"
 #include "net/siteerror.h"

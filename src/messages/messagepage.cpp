@@ -1,7 +1,7 @@
 #include "messagepage.h"
 
-#include "html/htmldocument.h"
 #include "app/siteclient.h"
+#include "html/htmldocument.h"
 
 #include <algorithm>
 
@@ -30,9 +30,8 @@ QList<MessageEntry> get_content(SiteClient &client, const QString &address)
 
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address)
 {
-    const std::chrono::milliseconds parseLimit(client.settings().parseLimitMs);
-    return readPage(
-        client, address,
-        [parseLimit](const QString &text) { return parseMessagePage(text, parseLimit); },
-        QStringLiteral("阅读短信失败"));
+    auto result = attemptRead(QStringLiteral("阅读短信失败"), address,
+                              [&] { return get_content(client, address); });
+    result.status = client.lastStatus();
+    return result;
 }

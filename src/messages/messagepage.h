@@ -1,8 +1,8 @@
 #ifndef TAVRIMO_MESSAGEPAGE_H
 #define TAVRIMO_MESSAGEPAGE_H
 
-#include "html/htmlparse.h"
 #include "app/pageread.h"
+#include "html/htmlparse.h"
 #include "messageentry.h"
 
 #include <QList>
@@ -18,10 +18,11 @@ QList<MessageEntry> parseMessagePage(const QString &pageText,
                                      std::chrono::milliseconds parseLimit = DefaultParseLimit);
 
 // Fetches a number's message page and reads its messages, within the
-// client's parse limit. Throws SiteError.
+// client's parse limit. Throws SiteError. Every read of a message page, the
+// reader's and a watch's, comes here.
 QList<MessageEntry> get_content(SiteClient &client, const QString &address);
 
-// The same as a page read: the messages and the status they came with, or
+// get_content as a page read: the messages and the status they came with, or
 // the reason there are none; a failure is traced as a failed read.
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address);
 

@@ -43,7 +43,6 @@ MessageReader::MessageReader(QWidget *parent)
     connect(tableget, &MessageTable::copyKeyPressed, this, &MessageReader::copyContent);
     vbox2->addWidget(tableget);
     countLine->setObjectName(QStringLiteral("countLine"));
-    connect(m_watch, &WatchControl::pageRead, this, &MessageReader::takePolledPage);
     tableget->viewport()->installEventFilter(this);
 }
 
@@ -63,6 +62,13 @@ QString MessageReader::emptyStateText() const
 }
 
 void MessageReader::showEntries(const QString &number, const QList<MessageEntry> &entries,
+                                int status)
+{
+    drawEntries(number, entries, status);
+    m_watch->noteRead(entries);
+}
+
+void MessageReader::drawEntries(const QString &number, const QList<MessageEntry> &entries,
                                 int status)
 {
     m_number = number;
@@ -89,27 +95,25 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
     tableget->setEmptyStateText(emptyReaderText(number, status));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
-    m_watch->noteRead(entries.size());
 }
 
 void MessageReader::setWatch(const SiteSettings &settings, const QString &address,
                              const WatchTiming &timing, DesktopNotifier *notifier)
 {
-    m_watch->setSource(settings, address, timing);
+    m_watch->setSource(settings, address, timing, RowCount, m_page);
+    connect(m_watch->watch(), &MessageWatch::pageRead, this, &MessageReader::takePolledPage);
     m_notifier = notifier;
 }
 
-void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int status)
+void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int status,
+                                   const QList<MessageEntry> &fresh)
 {
     // Most polls bring the page as it was: the rows stay as they are drawn.
     if (entries == m_page && status == m_status) {
-        m_watch->noteRead(entries.size());
         return;
     }
-    // New: not among the rows shown before this poll, and shown after it.
-    const QList<MessageEntry> fresh = newMessages(m_shown, entries.mid(0, RowCount));
     m_unseen.unite(messageKeys(fresh));
-    showEntries(m_number, entries, status);
+    drawEntries(m_number, entries, status);
     if (fresh.isEmpty()) {
         return;
     }

@@ -82,7 +82,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void takePolledPage(const QList<MessageEntry> &entries, int status);
+    void drawEntries(const QString &number, const QList<MessageEntry> &entries, int status);
+    // A watch's poll read the page; `fresh` are the messages new on it.
+    void takePolledPage(const QList<MessageEntry> &entries, int status,
+                        const QList<MessageEntry> &fresh);
     // The user has seen the new messages: they are drawn as the others.
     void acknowledge();
     void showMenu(const QPoint &pos);

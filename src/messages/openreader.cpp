@@ -2,9 +2,9 @@
 
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
-#include "trace/trace.h"
 #include "messagepage.h"
 #include "messagereader.h"
+#include "trace/trace.h"
 #include "widgets/busycursor.h"
 #include "widgets/infobox.h"
 #include "widgets/windowplacement.h"

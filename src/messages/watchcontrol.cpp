@@ -26,10 +26,12 @@ WatchControl::WatchControl(QBoxLayout *layout, QWidget *reader)
 }
 
 void WatchControl::setSource(const SiteSettings &settings, const QString &address,
-                             const WatchTiming &timing)
+                             const WatchTiming &timing, int shown,
+                             const QList<MessageEntry> &entries)
 {
     delete m_watch;
-    m_watch = new MessageWatch(settings, address, timing, this);
+    m_watch = new MessageWatch(settings, address, timing, shown, this);
+    m_watch->know(entries);
     connect(m_watch, &MessageWatch::polled, this, &WatchControl::takePoll);
     connect(m_watch, &MessageWatch::stopped, this, &WatchControl::takeStop);
     m_action->setEnabled(true);
@@ -66,10 +68,13 @@ bool WatchControl::pollNow()
     return true;
 }
 
-void WatchControl::noteRead(int messages)
+void WatchControl::noteRead(const QList<MessageEntry> &entries)
 {
+    if (m_watch) {
+        m_watch->know(entries);
+    }
     m_lastRead = QTime::currentTime();
-    m_messages = messages;
+    m_messages = entries.size();
     if (isWatching()) {
         m_line->say(watchingText(m_lastRead, m_messages));
     }
@@ -78,7 +83,9 @@ void WatchControl::noteRead(int messages)
 void WatchControl::takePoll(const MessagePageRead &page)
 {
     if (page.ok()) {
-        emit pageRead(page.value, page.status);
+        m_lastRead = QTime::currentTime();
+        m_messages = page.value.size();
+        m_line->say(watchingText(m_lastRead, m_messages));
     } else {
         // What is shown stays; the line says why and when the next poll is.
         m_line->say(watchFailedText(page.failure, m_watch->nextWaitMs()));

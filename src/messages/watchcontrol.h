@@ -24,9 +24,11 @@ class WatchControl : public QObject
 public:
     WatchControl(QBoxLayout *layout, QWidget *reader);
 
-    // Where the number's page is and how to read it; until this is set the
-    // entry is disabled.
-    void setSource(const SiteSettings &settings, const QString &address, const WatchTiming &timing);
+    // Where the number's page is and how to read it, how many of its messages
+    // the reader shows and which it shows now; until this is set the entry is
+    // disabled.
+    void setSource(const SiteSettings &settings, const QString &address, const WatchTiming &timing,
+                   int shown, const QList<MessageEntry> &entries);
 
     QAction *action() const { return m_action; }
     NoteLine *line() const { return m_line; }
@@ -35,12 +37,8 @@ public:
     void setWatching(bool on);
     // Polls at once while watching (F5); false when not watching.
     bool pollNow();
-    // The reader's page was just read and held this many messages.
-    void noteRead(int messages);
-
-signals:
-    // A poll read the page: its messages, and the status they came with.
-    void pageRead(const QList<MessageEntry> &entries, int status);
+    // The reader read its page itself (not a poll), and shows these messages.
+    void noteRead(const QList<MessageEntry> &entries);
 
 private:
     void takePoll(const MessagePageRead &page);

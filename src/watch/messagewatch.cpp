@@ -1,10 +1,11 @@
 #include "messagewatch.h"
 
-#include "net/failurereason.h"
-#include "jobs/jobthread.h"
 #include "app/siteclient.h"
-#include "trace/trace.h"
+#include "jobs/jobthread.h"
 #include "messages/messagepage.h"
+#include "net/failurereason.h"
+#include "newmessages.h"
+#include "trace/trace.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -30,11 +31,12 @@ bool pageGone(int status)
 } // namespace
 
 MessageWatch::MessageWatch(const SiteSettings &settings, const QString &address,
-                           const WatchTiming &timing, QObject *parent)
+                           const WatchTiming &timing, int shown, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_address(address)
     , m_timing(timing)
+    , m_shown(shown)
 {
     m_next.setSingleShot(true);
     m_timeUp.setSingleShot(true);
@@ -72,6 +74,11 @@ void MessageWatch::pollNow()
         m_next.stop();
         poll();
     }
+}
+
+void MessageWatch::know(const QList<MessageEntry> &entries)
+{
+    m_known = entries.mid(0, m_shown);
 }
 
 int MessageWatch::nextWaitMs() const
@@ -141,6 +148,12 @@ void MessageWatch::takeResult(const MessagePageRead &page)
     }
     m_failures = result.ok() ? 0 : m_failures + 1;
     schedule();
+    if (result.ok()) {
+        const QList<MessageEntry> shown = result.value.mid(0, m_shown);
+        const QList<MessageEntry> fresh = newMessages(m_known, shown);
+        m_known = shown;
+        emit pageRead(result.value, result.status, fresh);
+    }
     emit polled(result);
 }
 

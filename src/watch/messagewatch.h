@@ -16,7 +16,10 @@ class JobThread;
 using MessagePageRead = PageRead<QList<MessageEntry>>;
 
 // Reads one number's message page again and again, each time on a thread of
-// its own with a client of its own, so that no window waits for it. The next
+// its own with a client of its own, so that no window waits for it, and says
+// which of its messages are new: among the first `shown` of the page and not
+// among the first `shown` of the page it last knew (the one the reader read
+// itself, or the last it handed on). The next
 // poll is timed from the end of the last, never overlapping it; after a failed
 // poll the wait doubles, up to the longest wait, and after a good one it is
 // the interval again. Watching stops when asked, when its time is up and when
@@ -36,7 +39,7 @@ public:
     Q_ENUM(Stop)
 
     MessageWatch(const SiteSettings &settings, const QString &address, const WatchTiming &timing,
-                 QObject *parent = nullptr);
+                 int shown, QObject *parent = nullptr);
     ~MessageWatch() override;
 
     // Starts watching: the first poll one interval from now.
@@ -45,6 +48,9 @@ public:
     // Polls at once, unless a poll is under way; the interval then starts
     // again from its end.
     void pollNow();
+    // The page was read by other means (the reader's first read, F5): what is
+    // new is new against it.
+    void know(const QList<MessageEntry> &entries);
 
     bool isWatching() const { return m_watching; }
     bool isPolling() const { return !m_inFlight.isNull(); }
@@ -54,7 +60,11 @@ public:
     const WatchTiming &timing() const { return m_timing; }
 
 signals:
-    // A poll ended: the messages and their status, or why there are none.
+    // A poll read the page: its messages, the status they came with, and
+    // those of them that are new, newest first as the page lists them.
+    void pageRead(const QList<MessageEntry> &entries, int status, const QList<MessageEntry> &fresh);
+    // A poll ended, after pageRead when it read the page: the messages and
+    // their status, or why there are none.
     void polled(const MessagePageRead &page);
     // Watching stopped on its own.
     void stopped(MessageWatch::Stop why);
@@ -69,6 +79,8 @@ private:
     const SiteSettings m_settings;
     const QString m_address;
     const WatchTiming m_timing;
+    const int m_shown;
+    QList<MessageEntry> m_known; // the first `shown` messages of the page last known
     QTimer m_next;
     QTimer m_timeUp;
     QPointer<JobThread> m_inFlight;

@@ -1,8 +1,8 @@
 #ifndef TAVRIMO_TESTMAIN_H
 #define TAVRIMO_TESTMAIN_H
 
-#include "net/libraryscope.h"
 #include "app/toolkittranslation.h"
+#include "net/libraryscope.h"
 
 #include <QtTest>
 
