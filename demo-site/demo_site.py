@@ -311,7 +311,7 @@ class Site:
             self.access_log.flush()
 
     def find_route(self, raw):
-        """Return (spec, base path, redirect hop) or (None, raw, 0)."""
+        """Return (route, base path, redirect hop) or (None, raw, 0)."""
         try:
             with open(self.routes_path, encoding="utf-8") as f:
                 routes = json.load(f)
@@ -423,20 +423,20 @@ class Handler(BaseHTTPRequestHandler):
         site, raw = self.server.site, self.raw_target()
         if site.latency:
             time.sleep(site.latency)
-        spec, base, hop = site.find_route(raw)
-        if not isinstance(spec, dict):
+        route, base, hop = site.find_route(raw)
+        if not isinstance(route, dict):
             status, body = generate(raw, site.cards, site.live)
             return self.reply(status, body, head)
-        if spec.get("delay_ms"):
-            time.sleep(spec["delay_ms"] / 1000.0)
-        fault = spec.get("fault")
-        status = int(spec.get("status", 200))
-        ctype = spec["content_type"] if "content_type" in spec else DEFAULT_CT
-        extra = spec.get("headers") or {}
-        if "body_base64" in spec:
-            body = base64.b64decode(spec["body_base64"])
-        elif "body" in spec:
-            body = spec["body"].encode(spec.get("encoding", "utf-8"))
+        if route.get("delay_ms"):
+            time.sleep(route["delay_ms"] / 1000.0)
+        fault = route.get("fault")
+        status = int(route.get("status", 200))
+        ctype = route["content_type"] if "content_type" in route else DEFAULT_CT
+        extra = route.get("headers") or {}
+        if "body_base64" in route:
+            body = base64.b64decode(route["body_base64"])
+        elif "body" in route:
+            body = route["body"].encode(route.get("encoding", "utf-8"))
         else:
             body = generate(base, site.cards, site.live)[1]
 
@@ -455,14 +455,14 @@ class Handler(BaseHTTPRequestHandler):
             return self.redirect(302, target, head, extra)
         if fault == "redirect":
             code = status if 300 <= status < 400 else 302
-            if "redirect-count" not in spec:
-                return self.redirect(code, spec.get("location", "/"), head, extra)
-            if hop < int(spec["redirect-count"]):
+            if "redirect-count" not in route:
+                return self.redirect(code, route.get("location", "/"), head, extra)
+            if hop < int(route["redirect-count"]):
                 target = "%s%sr=%d" % (base, "&" if "?" in base else "?", hop + 1)
                 return self.redirect(code, target, head, extra)
             status = 200    # end of the chain: the actual content
         if fault == "oversize":
-            return self.stream(int(spec.get("size", OVERSIZE_DEFAULT)), head, ctype, extra)
+            return self.stream(int(route.get("size", OVERSIZE_DEFAULT)), head, ctype, extra)
         if fault == "no-status-line":
             # The body alone, as an HTTP/0.9 server would send it.
             self.close_connection = True

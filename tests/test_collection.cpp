@@ -12,23 +12,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <memory>
-
 namespace {
 
-QString listingPath(int page)
-{
-    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
-}
-
-QStringList listingPaths(int pages)
-{
-    QStringList paths;
-    for (int page = 0; page < pages; ++page) {
-        paths.append(listingPath(page));
-    }
-    return paths;
-}
+using Pages::listingPath;
+using Pages::listingPaths;
+using Pages::quickPath;
 
 // The bottom row's controls, left to right.
 const char *const ControlNames[] = {"butup", "butadd", "combox", "lable_page", "lable"};
@@ -121,13 +109,13 @@ private:
     void choose(int pages);
     void waitForCompletion(int timeoutMs = 15000);
     QTableWidget *table() const { return m_fixture.table(); }
-    QPushButton *butadd() const { return m_window->findChild<QPushButton *>("butadd"); }
+    QPushButton *butadd() const { return m_fixture.butadd(); }
 
     WindowFixture m_fixture;
     LocalSite *m_site = nullptr;
     UrlQueue *m_queue = nullptr;
     NumberWindow *m_window = nullptr;
-    std::unique_ptr<ModalCloser> m_closer;
+    ModalCloser *m_closer = nullptr;
 };
 
 void TestCollection::initTestCase()
@@ -141,14 +129,12 @@ void TestCollection::init()
     QVERIFY(m_fixture.open());
     m_queue = &m_fixture.queue();
     m_window = m_fixture.window();
-    m_closer = std::make_unique<ModalCloser>();
+    m_closer = m_fixture.closer();
 }
 
 void TestCollection::cleanup()
 {
-    m_closer.reset();
-    const bool queueEmpty = m_queue->isEmpty();
-    m_fixture.close();
+    const bool queueEmpty = m_fixture.close();
     QVERIFY(queueEmpty);
 }
 
@@ -297,9 +283,9 @@ void TestCollection::quickCollectionDuringRunComesFirst()
     QJsonObject slowQuick = LocalSite::page(Pages::listing(Pages::cards(50, 1)));
     slowQuick.insert("delay_ms", 300);
     m_site->setRoutes({{listingPath(0), LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
-                       {"/dl/0.html", slowQuick},
-                       {"/dl/1.html", slowQuick},
-                       {"/dl/2.html", slowQuick}});
+                       {quickPath(0), slowQuick},
+                       {quickPath(1), slowQuick},
+                       {quickPath(2), slowQuick}});
     choose(1);
     // The GUI thread is busy with the quick pages while the worker's rows
     // wait in the event queue; they land after the quick rows.

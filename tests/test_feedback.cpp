@@ -13,7 +13,6 @@
 #include "testmain.h"
 #include "windowfixture.h"
 
-#include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -27,7 +26,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <memory>
 #include <stdexcept>
 
 enum class Action
@@ -64,14 +62,12 @@ namespace {
 
 const QString Number = QStringLiteral("8613800001111");
 
-QString listingPath(int page)
-{
-    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
-}
+using Pages::listingPath;
+using Pages::quickPath;
 
 QString messagePath()
 {
-    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(Number);
+    return Pages::messagePath(Number);
 }
 
 QJsonObject stall()
@@ -126,15 +122,15 @@ private slots:
     void busyCursorWhileReadWaits();
 
 private:
-    void choose(int pages);
+    void choose(int pages) { m_fixture.startRun(pages); }
     void pressReadButton();
     QTableWidget *table() const { return m_fixture.table(); }
-    QPushButton *butadd() const { return m_window->findChild<QPushButton *>("butadd"); }
+    QPushButton *butadd() const { return m_fixture.butadd(); }
 
     WindowFixture m_fixture;
     LocalSite *m_site = nullptr;
     NumberWindow *m_window = nullptr;
-    std::unique_ptr<ModalCloser> m_closer;
+    ModalCloser *m_closer = nullptr;
     int m_silentSocket = -1;
     int m_silentPort = 0;
 };
@@ -168,22 +164,13 @@ void TestFeedback::init()
 {
     QVERIFY(m_fixture.open());
     m_window = m_fixture.window();
-    m_closer = std::make_unique<ModalCloser>();
+    m_closer = m_fixture.closer();
 }
 
 void TestFeedback::cleanup()
 {
-    m_closer.reset();
-    const bool queueEmpty = m_fixture.queue().isEmpty();
-    m_fixture.close();
+    const bool queueEmpty = m_fixture.close();
     QVERIFY(queueEmpty);
-}
-
-void TestFeedback::choose(int pages)
-{
-    auto *combox = m_window->findChild<QComboBox *>("combox");
-    combox->setCurrentText(QString::number(pages));
-    butadd()->click();
 }
 
 void TestFeedback::pressReadButton()
@@ -536,7 +523,7 @@ void TestFeedback::boxNamesTheReason()
     }
     if (!route.isEmpty()) {
         // Quick collection stops at its first failure: /dl/0.html.
-        m_site->setRoutes({{listingPath(0), route}, {"/dl/0.html", route}, {messagePath(), route}});
+        m_site->setRoutes({{listingPath(0), route}, {quickPath(0), route}, {messagePath(), route}});
     }
     QVERIFY(m_fixture.open(settings));
     m_window = m_fixture.window();
@@ -636,7 +623,7 @@ void TestFeedback::busyCursorWhileQuickCollectionWaits()
     QVERIFY(m_closer->boxes().isEmpty());
 
     // The third page fails: the box shows with the cursor already restored.
-    m_site->setRoutes({{"/dl/2.html", noDocument()}});
+    m_site->setRoutes({{quickPath(2), noDocument()}});
     busyAtRow.clear();
     m_window->get_mobile();
     QCOMPARE(busyAtRow.size(), 10);

@@ -23,10 +23,7 @@
 
 namespace {
 
-QString listingPath(int page)
-{
-    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
-}
+using Pages::listingPath;
 
 Pages::Card card(const QString &number, const QString &status, const QString &country)
 {

@@ -30,10 +30,7 @@ namespace {
 
 const QString Number = QStringLiteral("8613800001111");
 
-QString messagePath(const QString &encodedNumber)
-{
-    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(encodedNumber);
-}
+using Pages::messagePath;
 
 // What a reader shows: its 20 rows of three cells each (empty where no item).
 Rows contents(const QTableWidget *table)

@@ -9,14 +9,12 @@
 #include "testmain.h"
 #include "windowfixture.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <algorithm>
-#include <memory>
 
 enum class Action
 {
@@ -119,13 +117,12 @@ bool reasonsMatch(const QString &informativeText, const QStringList &expected)
 
 QString listingPath(Action action, int page)
 {
-    return action == Action::Quick ? QStringLiteral("/dl/%1.html").arg(page)
-                                   : QStringLiteral("/china-phone-number/page/%1.html").arg(page);
+    return action == Action::Quick ? Pages::quickPath(page) : Pages::listingPath(page);
 }
 
 QString messagePath()
 {
-    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(Number);
+    return Pages::messagePath(Number);
 }
 
 QString errorPage()
@@ -286,12 +283,12 @@ private:
     void routeHealthySite(Action action);
     void pressReadButton();
     QTableWidget *table() const { return m_fixture.table(); }
-    QPushButton *butadd() const { return m_window->findChild<QPushButton *>("butadd"); }
+    QPushButton *butadd() const { return m_fixture.butadd(); }
 
     WindowFixture m_fixture;
     LocalSite *m_site = nullptr;
     NumberWindow *m_window = nullptr;
-    std::unique_ptr<ModalCloser> m_closer;
+    ModalCloser *m_closer = nullptr;
     bool m_siteDown = false;
     qint64 m_elapsedMs = 0;
     int m_readers = 0;
@@ -308,14 +305,12 @@ void TestOutage::init()
 {
     QVERIFY(m_fixture.open());
     m_window = m_fixture.window();
-    m_closer = std::make_unique<ModalCloser>();
+    m_closer = m_fixture.closer();
 }
 
 void TestOutage::cleanup()
 {
-    m_closer.reset();
-    const bool queueEmpty = m_fixture.queue().isEmpty();
-    m_fixture.close();
+    const bool queueEmpty = m_fixture.close();
     if (m_siteDown) {
         m_siteDown = false;
         QVERIFY2(m_site->restart(), qPrintable(m_site->error()));
@@ -360,9 +355,7 @@ void TestOutage::perform(Action action, bool killMidRun)
     clock.start();
     switch (action) {
     case Action::Fetch: {
-        auto *combox = m_window->findChild<QComboBox *>("combox");
-        combox->setCurrentText(QStringLiteral("3"));
-        butadd()->click();
+        m_fixture.startRun(3);
         QVERIFY(!butadd()->isEnabled());
         if (killMidRun) {
             // Page 0's rows are in; the worker now waits for pages 1 and 2.

@@ -25,10 +25,7 @@ Q_DECLARE_METATYPE(SiteSettings)
 
 namespace {
 
-QString listingPath(int page)
-{
-    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
-}
+using Pages::listingPath;
 
 QJsonObject delayed(int ms)
 {

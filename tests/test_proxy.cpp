@@ -10,8 +10,6 @@
 #include "testmain.h"
 #include "windowfixture.h"
 
-#include <QComboBox>
-#include <QPushButton>
 #include <QTableWidget>
 
 #include <memory>
@@ -62,7 +60,7 @@ private:
     LocalSite *m_site = nullptr;
     std::unique_ptr<LocalProxy> m_proxy;
     NumberWindow *m_window = nullptr;
-    std::unique_ptr<ModalCloser> m_closer;
+    ModalCloser *m_closer = nullptr;
     Outcome m_direct;
 };
 
@@ -76,13 +74,12 @@ void TestProxy::initTestCase()
     // What the site shows without a proxy, to compare with.
     QVERIFY(m_fixture.open());
     m_window = m_fixture.window();
-    m_closer = std::make_unique<ModalCloser>();
+    m_closer = m_fixture.closer();
     m_direct = runActions();
     QCOMPARE(m_direct.boxes, QStringList{QStringLiteral("所有数据采集完毕!")});
     QCOMPARE(m_direct.fetched.size(), 10);
     QVERIFY(!m_direct.read.isEmpty());
     QCOMPARE(m_direct.quick.size(), 15);
-    m_closer.reset();
     m_fixture.close();
 }
 
@@ -90,7 +87,7 @@ void TestProxy::init()
 {
     QVERIFY(m_fixture.open());
     m_window = m_fixture.window();
-    m_closer = std::make_unique<ModalCloser>();
+    m_closer = m_fixture.closer();
     m_proxy->markConnects();
 }
 
@@ -98,7 +95,6 @@ void TestProxy::cleanup()
 {
     // Tests in one program share the process and its environment.
     clearProxyEnvironment();
-    m_closer.reset();
     m_fixture.close();
 }
 
@@ -132,11 +128,8 @@ Outcome TestProxy::runActions()
     Outcome outcome;
     m_closer->clear();
 
-    auto *combox = m_window->findChild<QComboBox *>("combox");
-    auto *butadd = m_window->findChild<QPushButton *>("butadd");
     auto *table = m_window->findChild<QTableWidget *>("tableWidget");
-    combox->setCurrentText(QStringLiteral("2"));
-    butadd->click();
+    m_fixture.startRun(2);
     if (!QTest::qWaitFor([&] { return !m_closer->boxes().isEmpty(); }, 20000)
         || !m_window->worker()->wait(5000)) {
         qWarning("the background run did not end");

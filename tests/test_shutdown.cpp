@@ -2,6 +2,7 @@
 // ends the process within a second, cleanly (the sanitizer builds run this
 // too, and a report fails the exit code).
 #include "localsite.h"
+#include "pages.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -31,8 +32,7 @@ void TestShutdown::closingWithFourInFlightEndsTheProgram()
     // A site that has stopped answering.
     QJsonObject routes;
     for (int page = 0; page < 8; ++page) {
-        routes.insert(QStringLiteral("/china-phone-number/page/%1.html").arg(page),
-                      LocalSite::fault(QStringLiteral("stall-headers")));
+        routes.insert(Pages::listingPath(page), LocalSite::fault(QStringLiteral("stall-headers")));
     }
     m_site->setRoutes(routes);
     m_site->markRequests();

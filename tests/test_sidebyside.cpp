@@ -14,34 +14,16 @@
 #include "testmain.h"
 #include "windowfixture.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <memory>
-
 namespace {
 
-QString listingPath(int page)
-{
-    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
-}
-
-QString quickPath(int page)
-{
-    return QStringLiteral("/dl/%1.html").arg(page);
-}
-
-QStringList listingPaths(int pages)
-{
-    QStringList paths;
-    for (int page = 0; page < pages; ++page) {
-        paths.append(listingPath(page));
-    }
-    return paths;
-}
+using Pages::listingPath;
+using Pages::listingPaths;
+using Pages::quickPath;
 
 QJsonObject delayed(int ms)
 {
@@ -100,14 +82,14 @@ private:
     QList<NumberRecord> readOneByOne(const QStringList &paths, CountryAttribute country);
     // Notes, in order, what the run controller passes on.
     void watchRun();
-    void choose(int pages);
+    void choose(int pages) { m_fixture.startRun(pages); }
     QTableWidget *table() const { return m_fixture.table(); }
-    QPushButton *butadd() const { return m_window->findChild<QPushButton *>("butadd"); }
+    QPushButton *butadd() const { return m_fixture.butadd(); }
 
     WindowFixture m_fixture;
     LocalSite *m_site = nullptr;
     NumberWindow *m_window = nullptr;
-    std::unique_ptr<ModalCloser> m_closer;
+    ModalCloser *m_closer = nullptr;
     QStringList m_events;
 };
 
@@ -121,15 +103,13 @@ void TestSideBySide::init()
 {
     QVERIFY(m_fixture.open());
     m_window = m_fixture.window();
-    m_closer = std::make_unique<ModalCloser>();
+    m_closer = m_fixture.closer();
     m_events.clear();
 }
 
 void TestSideBySide::cleanup()
 {
-    m_closer.reset();
-    const bool queueEmpty = m_fixture.queue().isEmpty();
-    m_fixture.close();
+    const bool queueEmpty = m_fixture.close();
     QVERIFY(queueEmpty);
     QCOMPARE(RequestSlots::program().inUse(), 0);
 }
@@ -156,13 +136,6 @@ void TestSideBySide::watchRun()
             [this](bool done) { m_events.append(done ? "done" : "not done"); });
     connect(run, &RunController::progressed, this,
             [this](int done) { m_events.append(QStringLiteral("page %1").arg(done)); });
-}
-
-void TestSideBySide::choose(int pages)
-{
-    auto *combox = m_window->findChild<QComboBox *>("combox");
-    combox->setCurrentText(QString::number(pages));
-    butadd()->click();
 }
 
 void TestSideBySide::runKeepsPageOrder_data()
@@ -361,9 +334,7 @@ void TestSideBySide::wholeProgramKeepsToFourRequests()
     QVERIFY(m_closer->boxes().isEmpty());
     QCOMPARE(table()->rowCount(), 15);
     QVERIFY(!butadd()->isEnabled()); // the run goes on, its pages in flight
-    routes.insert(QStringLiteral("/china-phone-number/verification-code-%1.html")
-                      .arg(Pages::cards(0, 1).first().number),
-                  delayed(300));
+    routes.insert(Pages::messagePath(Pages::cards(0, 1).first().number), delayed(300));
     m_site->setRoutes(routes);
     table()->selectRow(0);
     QWidget *button = table()->cellWidget(0, 4);

@@ -18,10 +18,8 @@
 
 namespace {
 
-QString quickPath(int page)
-{
-    return QStringLiteral("/dl/%1.html").arg(page);
-}
+using Pages::messagePath;
+using Pages::quickPath;
 
 QStringList numbersOf(const QList<Pages::Card> &cards)
 {
@@ -206,7 +204,7 @@ void TestTableActions::menuEntries_data()
     const QString n1 = "861390000001", n2 = "861390000002", n3 = "861390000003";
     const QStringList all{n1, n2, n3};
     const QStringList none;
-    const QString readPath = "/china-phone-number/verification-code-" + n2 + ".html";
+    const QString readPath = messagePath(n2);
 
     for (const char *entry : {"复制手机号码", "阅读短信", "清空表格", "选择删除"}) {
         QTest::addRow("empty table, %s", entry)
@@ -271,7 +269,7 @@ void TestTableActions::keysBesideTheMouse_data()
     const QString n1 = "861390000001", n2 = "861390000002", n3 = "861390000003";
     const QStringList all{n1, n2, n3};
     const QStringList none;
-    const QString readPath = "/china-phone-number/verification-code-" + n2 + ".html";
+    const QString readPath = messagePath(n2);
     const int plain = Qt::NoModifier;
 
     QTest::newRow("Return reads the selected row")
@@ -375,7 +373,7 @@ void TestTableActions::heldKeys()
 
     addRows(8);
     if (readsFail) {
-        m_site->setRoutes({{"/china-phone-number/verification-code-861390000001.html",
+        m_site->setRoutes({{messagePath(QStringLiteral("861390000001")),
                             LocalSite::page(QStringLiteral("<!-- 维护中 -->"))}});
     }
     table()->selectRow(0);

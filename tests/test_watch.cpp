@@ -32,10 +32,7 @@ const QString Code = QStringLiteral("482913");
 
 using Messages = QList<Pages::Message>;
 
-QString messagePath(const QString &number)
-{
-    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
-}
+using Pages::messagePath;
 
 const Pages::Message Kept{QStringLiteral("验证码 482913"), QStringLiteral("08:00:00")};
 

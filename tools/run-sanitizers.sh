@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests with clang under AddressSanitizer with UndefinedBehaviorSanitizer
 # (build/asan: every test, leak checking on) and under ThreadSanitizer (build/tsan:
-# the threaded tests), and runs them. Exits non-zero on any failure or report.
+# the tests labelled threaded), and runs them. Exits non-zero on any failure or report.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev llvm-14 nghttp2-server dbus-daemon
 
@@ -31,11 +31,9 @@ cmake --build "$TOP/build/asan" -j "$(jobs)"
 (cd "$TOP/build/asan" && ctest --output-on-failure -j 2 -E '^package_') || status=1
 
 echo "== ThreadSanitizer"
-threaded=(test_urlqueue test_requestslots test_pageread test_parallelfetch test_collection
-          test_sidebyside test_shutdown test_filter test_outage test_feedback test_proxy test_watch)
+# The tests labelled "threaded" (THREADED in tests/CMakeLists.txt).
 configure "$TOP/build/tsan" thread
-cmake --build "$TOP/build/tsan" -j "$(jobs)" --target "${threaded[@]}"
-pattern="^($(IFS='|'; echo "${threaded[*]}"))\$"
-(cd "$TOP/build/tsan" && ctest --output-on-failure -R "$pattern") || status=1
+cmake --build "$TOP/build/tsan" -j "$(jobs)" --target tavrimo_threaded_tests
+(cd "$TOP/build/tsan" && ctest --output-on-failure -L '^threaded$') || status=1
 
 exit $status

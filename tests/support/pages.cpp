@@ -59,4 +59,28 @@ QList<Message> numberedMessages(int count)
     return result;
 }
 
+QString listingPath(int page)
+{
+    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
+}
+
+QStringList listingPaths(int pages)
+{
+    QStringList paths;
+    for (int page = 0; page < pages; ++page) {
+        paths.append(listingPath(page));
+    }
+    return paths;
+}
+
+QString quickPath(int page)
+{
+    return QStringLiteral("/dl/%1.html").arg(page);
+}
+
+QString messagePath(const QString &number)
+{
+    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
+}
+
 } // namespace Pages

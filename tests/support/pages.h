@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Small pages in the markup that the site serves.
 namespace Pages {
@@ -29,6 +30,15 @@ QString messages(const QList<Message> &rows);
 QList<Message> numberedMessages(int count);
 
 QString document(const QString &bodyMarkup);
+
+// The paths the site serves these pages at, as they go on the wire. Written
+// out here, not taken from the program, so that a wrong address in the
+// program shows as a request the site did not expect.
+QString listingPath(int page);       // background collection; pages count from 0
+QStringList listingPaths(int pages); // pages 0 to pages - 1, in order
+QString quickPath(int page);         // quick collection
+// `number` as it goes on the wire: percent-encoded where the program must.
+QString messagePath(const QString &number);
 
 } // namespace Pages
 

@@ -1,5 +1,7 @@
 #include "windowfixture.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -27,15 +29,38 @@ bool WindowFixture::open(const SiteSettings &settings)
     return QTest::qWaitForWindowExposed(m_window.get());
 }
 
-void WindowFixture::close()
+bool WindowFixture::close()
 {
+    m_closer.reset();
+    const bool queueEmpty = !m_queue || m_queue->isEmpty();
     m_window.reset();
     m_queue.reset();
+    return queueEmpty;
+}
+
+ModalCloser *WindowFixture::closer()
+{
+    if (!m_closer) {
+        m_closer = std::make_unique<ModalCloser>();
+    }
+    return m_closer.get();
 }
 
 QTableWidget *WindowFixture::table() const
 {
     return m_window->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+}
+
+QPushButton *WindowFixture::butadd() const
+{
+    return m_window->findChild<QPushButton *>(QStringLiteral("butadd"));
+}
+
+void WindowFixture::startRun(int pages) const
+{
+    auto *combox = m_window->findChild<QComboBox *>(QStringLiteral("combox"));
+    combox->setCurrentText(QString::number(pages));
+    butadd()->click();
 }
 
 QStringList tableColumn(const QTableWidget *table, int column)

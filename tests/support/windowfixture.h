@@ -3,12 +3,14 @@
 
 #include "app/urlqueue.h"
 #include "localsite.h"
+#include "modalcloser.h"
 #include "window/numberwindow.h"
 
 #include <QTest>
 
 #include <memory>
 
+class QPushButton;
 class QTableWidget;
 
 // The local site for a whole test program, and a fresh address queue and main
@@ -24,18 +26,27 @@ public:
     // site, or on other settings; false when the window was not exposed.
     bool open();
     bool open(const SiteSettings &settings);
-    // Releases the window, then the queue.
-    void close();
+    // Releases the box closer, the window, then the queue; true when the
+    // queue held no address by then (nothing left behind by a run).
+    bool close();
+
+    // Closes every box the open window shows and notes what it said; made on
+    // first use, so that a test with closers of its own does not get one.
+    ModalCloser *closer();
 
     LocalSite &site() const { return *m_site; }
     UrlQueue &queue() const { return *m_queue; }
     NumberWindow *window() const { return m_window.get(); }
     QTableWidget *table() const;
+    QPushButton *butadd() const;
+    // Sets the number of pages in the bottom row and presses butadd.
+    void startRun(int pages) const;
 
 private:
     std::unique_ptr<LocalSite> m_site;
     std::unique_ptr<UrlQueue> m_queue;
     std::unique_ptr<NumberWindow> m_window;
+    std::unique_ptr<ModalCloser> m_closer;
 };
 
 // The texts of one column of a table, top to bottom (empty where no item).
