@@ -2,15 +2,12 @@
 // curl command line fetching the same 20 addresses over one connection; and
 // the longest time the GUI thread could not turn its event loop until the box
 // was closed.
-#include "app/sitepaths.h"
-#include "app/startup.h"
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "collectionrun.h"
 #include "resulttable.h"
+#include "siteaddresses.h"
 #include "taketurns.h"
 #include "timedcommand.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,19 +28,10 @@ QStringList curlCommand(const BenchOptions &options, const QStringList &addresse
     return argv;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    Q_INIT_RESOURCE(resources);
-    const LibraryScope libraries;
-    QApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     const SiteSettings site = options.siteSettings();
-    QStringList addresses;
-    for (int page = 0; page < Pages; ++page) {
-        addresses.append(SitePaths::listingPage(site.siteBase, page));
-    }
+    const QStringList addresses = listingAddresses(site.siteBase, Pages);
 
     // One window for every run, as when the user presses the button again:
     // each run first clears the rows of the one before.
@@ -92,4 +80,11 @@ int main(int argc, char *argv[])
     results.limit(QStringLiteral("smoothness: longest GUI stall in that run"), median(lagMs),
                   QStringLiteral("ms"), 50);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runWindowBenchmark(argc, argv, measure);
 }

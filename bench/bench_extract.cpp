@@ -1,8 +1,7 @@
 // Listing extraction: parseListingPage on a page of 40 cards and one of 2,000,
 // beside bare libxml2 reading the same bytes into a tree and freeing it; and
 // what the parse's time limit costs on its own: parseHtml beside that floor.
-#include "app/startup.h"
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "collect/listingparser.h"
 #include "html/htmldocument.h"
 #include "html/htmlparse.h"
@@ -10,7 +9,6 @@
 #include "resulttable.h"
 #include "taketurns.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -36,13 +34,8 @@ double timePerPass(const std::function<void()> &work, int passes)
     return clock.nsecsElapsed() / 1e6 / passes;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    const LibraryScope libraries;
-    QCoreApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QCoreApplication::arguments());
     ResultTable results(options.results);
 
     for (const QString &path : options.files) {
@@ -98,4 +91,11 @@ int main(int argc, char *argv[])
                            median(timedMs), median(timedFloorMs), bytes.size(), 0);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runCoreBenchmark(argc, argv, measure);
 }

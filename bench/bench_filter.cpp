@@ -5,10 +5,9 @@
 // that hides most rows. Beside them, for the record: the same run on a window
 // whose bar is closed, taking turns with it, and the rows that the typed text
 // hides, hidden one by one on a plain QTableWidget.
-#include "app/startup.h"
 #include "app/urlqueue.h"
 #include "baretable.h"
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "collectionrun.h"
 #include "resulttable.h"
 #include "taketurns.h"
@@ -16,8 +15,8 @@
 #include "window/numbertable.h"
 #include "window/numberwindow.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -151,14 +150,8 @@ double rowByRow(const QVector<NumberRecord> &records)
     });
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    Q_INIT_RESOURCE(resources);
-    const LibraryScope libraries;
-    QApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     const SiteSettings site = options.siteSettings();
     const QVector<NumberRecord> records = variedRecords(Rows);
 
@@ -227,4 +220,11 @@ int main(int argc, char *argv[])
     results.limit(QStringLiteral("filter open, 10,000 rows arriving: longest GUI stall"),
                   median(runLagMs), QStringLiteral("ms"), 100);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runWindowBenchmark(argc, argv, measure);
 }

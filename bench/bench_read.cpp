@@ -2,9 +2,8 @@
 // reader dialog on screen, on the window's warm connection, beside curl
 // fetching the same page on a connection it has already used.
 #include "app/sitepaths.h"
-#include "app/startup.h"
 #include "app/urlqueue.h"
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "exposewatch.h"
 #include "messages/messagereader.h"
 #include "resulttable.h"
@@ -12,7 +11,7 @@
 #include "timedcommand.h"
 #include "window/numberwindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,14 +25,8 @@ namespace {
 
 const QString Number = QStringLiteral("8613912345678");
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    Q_INIT_RESOURCE(resources);
-    const LibraryScope libraries;
-    QApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     const SiteSettings site = options.siteSettings();
     const QString address = SitePaths::messagePage(site.siteBase, Number);
 
@@ -114,4 +107,11 @@ int main(int argc, char *argv[])
     results.atMost(QStringLiteral("message read: press to dialog shown, warm"), median(programMs),
                    median(floorMs), QStringLiteral("ms"), 1.10);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runWindowBenchmark(argc, argv, measure);
 }

@@ -6,9 +6,8 @@
 // was closed, how soon the box answered its OK, the memory the rows took and
 // what clearing them gave back, and the time clearing took.
 #include "app/sitepaths.h"
-#include "app/startup.h"
 #include "baretable.h"
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "collectionrun.h"
 #include "html/htmldocument.h"
 #include "resident.h"
@@ -17,7 +16,7 @@
 #include "taketurns.h"
 #include "timedcommand.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,14 +50,8 @@ struct Floor
     double fillMs = 0;
 };
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    Q_INIT_RESOURCE(resources);
-    const LibraryScope libraries;
-    QApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     const SiteSettings site = options.siteSettings();
     QTemporaryDir pagesDir;
     QStringList curl{QStringLiteral("curl"), QStringLiteral("--silent"),
@@ -182,4 +175,11 @@ int main(int argc, char *argv[])
     results.limit(QStringLiteral("10,000 rows: clearing them"), median(clearMs),
                   QStringLiteral("ms"), 50);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runWindowBenchmark(argc, argv, measure);
 }

@@ -6,13 +6,12 @@
 // window, beside curl fetching its three pages one after another on a warm
 // connection.
 #include "app/sitepaths.h"
-#include "app/startup.h"
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "collectionrun.h"
 #include "resulttable.h"
+#include "siteaddresses.h"
 #include "timedcommand.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
 
@@ -53,19 +52,10 @@ void rotate(int i, const QList<std::function<void()>> &measurements)
     }
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    Q_INIT_RESOURCE(resources);
-    const LibraryScope libraries;
-    QApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     const SiteSettings site = options.siteSettings();
-    QStringList addresses;
-    for (int page = 0; page < Pages; ++page) {
-        addresses.append(SitePaths::listingPage(site.siteBase, page));
-    }
+    const QStringList addresses = listingAddresses(site.siteBase, Pages);
     QStringList quickAddresses;
     for (int page = 0; page < 3; ++page) {
         quickAddresses.append(SitePaths::quickListingPage(site.siteBase, page));
@@ -145,4 +135,11 @@ int main(int argc, char *argv[])
                                   "pages one by one"),
                    median(quickMs), median(quickFloorMs), QStringLiteral("ms"), 0.45);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runWindowBenchmark(argc, argv, measure);
 }

@@ -3,7 +3,7 @@
 // program does) and with libcurl linked and initialised at start, beside a
 // bare Qt program that builds and shows the same window. All three run as
 // whole processes, in turn.
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "resulttable.h"
 #include "timedcommand.h"
 
@@ -23,12 +23,8 @@ struct Variant
     QVector<double> mb;
 };
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    QCoreApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QCoreApplication::arguments());
     const QDir here(QCoreApplication::applicationDirPath());
     std::array<Variant, 3> variants{
         Variant{"libcurl on first fetch",
@@ -84,4 +80,11 @@ int main(int argc, char *argv[])
                        QStringLiteral("MiB"), 1.3);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runCoreBenchmark(argc, argv, measure);
 }

@@ -1,15 +1,14 @@
 // Appending 1,000 rows through NumberWindow::addItem, beside a bare loop giving
 // a table set up alike the same rows, each with a push button of its own.
-#include "app/startup.h"
 #include "app/urlqueue.h"
 #include "baretable.h"
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "resulttable.h"
 #include "samplerecords.h"
 #include "taketurns.h"
 #include "window/numberwindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -56,14 +55,8 @@ double bareLoop(const QVector<NumberRecord> &records)
     return clock.nsecsElapsed() / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    Q_INIT_RESOURCE(resources);
-    const LibraryScope libraries;
-    QApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     SiteSettings site; // no fetch happens here
     site.siteBase = QStringLiteral("https://localhost");
     const QVector<NumberRecord> records = sampleRecords(Rows);
@@ -90,4 +83,11 @@ int main(int argc, char *argv[])
     results.atMost(QStringLiteral("table: 1,000 rows with buttons"), median(programMs),
                    median(floorMs), QStringLiteral("ms"), 1.3);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runWindowBenchmark(argc, argv, measure);
 }

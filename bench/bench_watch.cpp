@@ -4,17 +4,15 @@
 // same 30 s of runs with no reader open.
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
-#include "benchoptions.h"
+#include "benchmain.h"
 #include "collectionrun.h"
 #include "lagprobe.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
 #include "messages/watchcontrol.h"
-#include "net/libraryscope.h"
 #include "resulttable.h"
 #include "taketurns.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -81,14 +79,8 @@ Session session(const SiteSettings &site, int readers)
     return result;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int measure(const BenchOptions &options)
 {
-    Q_INIT_RESOURCE(resources);
-    const LibraryScope libraries;
-    QApplication app(argc, argv);
-    const BenchOptions options = BenchOptions::parse(QApplication::arguments());
     const SiteSettings site = options.siteSettings();
 
     // Not counted: loads fonts and styles, warms the site.
@@ -118,4 +110,11 @@ int main(int argc, char *argv[])
                                  "longest GUI stall"),
                   watching.worstLagMs, QStringLiteral("ms"), 20);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runWindowBenchmark(argc, argv, measure);
 }
