@@ -288,6 +288,7 @@ void TestProxy::hangBeyondAnOpenTunnelIsTheSites()
     m_fixture.close();
     QVERIFY(m_fixture.open(settings));
     m_window = m_fixture.window();
+    m_closer = m_fixture.closer();
     setVariables({{"https_proxy", m_proxy->url(LocalProxy::SilentTunnel).toUtf8()}});
 
     const Outcome outcome = runActions();
