@@ -2,6 +2,7 @@
 
 #include "desktop/desktopnotifier.h"
 #include "messagetable.h"
+#include "readerselection.h"
 #include "readertexts.h"
 #include "verificationcode.h"
 #include "watchcontrol.h"
@@ -71,6 +72,8 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
 void MessageReader::drawEntries(const QString &number, const QList<MessageEntry> &entries,
                                 int status)
 {
+    // The selection stays with its messages, not with the rows.
+    const ReaderSelection selected = ReaderSelection::take(*tableget, m_shown);
     m_number = number;
     m_page = entries;
     m_status = status;
@@ -92,9 +95,15 @@ void MessageReader::drawEntries(const QString &number, const QList<MessageEntry>
             delete tableget->takeItem(row, column);
         }
     }
+    selected.restore(*tableget, m_shown);
     tableget->setEmptyStateText(emptyReaderText(number, status));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
+}
+
+void MessageReader::selectFirstMessage()
+{
+    ReaderSelection::selectFirst(*tableget, m_shown, ContentColumn);
 }
 
 void MessageReader::setWatch(const SiteSettings &settings, const QString &address,
