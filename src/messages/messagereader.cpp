@@ -38,7 +38,9 @@ MessageReader::MessageReader(QWidget *parent)
     tableget->setHorizontalHeaderLabels(
         {QStringLiteral("手机号码"), QStringLiteral("短信内容"), QStringLiteral("接收时间")});
     tableget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    tableget->setItemDelegate(new CellTextDelegate(CellTextDelegate::Tips::WholeText, tableget));
+    auto *cells = new CellTextDelegate(CellTextDelegate::Tips::WholeText, tableget);
+    cells->setMoreText(QStringLiteral("选中后按 Ctrl+C 复制全文"));
+    tableget->setItemDelegate(cells);
     tableget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tableget, &QTableWidget::customContextMenuRequested, this, &MessageReader::showMenu);
     connect(tableget, &MessageTable::copyKeyPressed, this, &MessageReader::copyContent);
