@@ -131,7 +131,7 @@ void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int statu
     QApplication::alert(this);
     if (m_notifier) {
         // The page lists its newest message first.
-        m_notifier->notify(m_number, fresh.first());
+        m_notifier->notify(m_number, fresh.first(), this);
     }
 }
 
