@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <memory>
 
 // What a reader selects, and so what it copies: the message the user chose,

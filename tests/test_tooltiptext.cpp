@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <algorithm>
+
 // A message's tip stays within the screen: lines of about 60 characters, about
 // 15 of them, and a text too long for that says how to get the whole of it.
 
@@ -118,8 +120,9 @@ void TestTooltipText::linesOfATip_data()
     QStringList cutPairs = repeatedLines(13, Emoji.repeated(60));
     cutPairs << Emoji.repeated(59) + Ellipsis << More;
     QTest::newRow("the cut keeps a pair whole") << Emoji.repeated(60 * 20) << cutPairs;
+    const QStringList thirteenAndTwo = repeatedLines(13, characters(60)) + QStringList{"1", "2"};
     QTest::newRow("broken lines count as lines: 13 and 2")
-        << characters(60 * 13) + "\n1\n2" << repeatedLines(13, characters(60)) + QStringList{"1", "2"};
+        << characters(60 * 13) + "\n1\n2" << thirteenAndTwo;
     QTest::newRow("broken lines count as lines: 14 and 2")
         << characters(60 * 14) + "\n1\n2" << cutLong;
 }

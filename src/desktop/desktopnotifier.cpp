@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -149,9 +150,9 @@ void DesktopNotifier::send(const Waiting &waiting)
     auto *answer = new QDBusPendingCallWatcher(m_bus->asyncCall(message), this);
     connect(
         answer, &QDBusPendingCallWatcher::finished, this,
-        [this, code, reader = waiting.reader](QDBusPendingCallWatcher *call) {
-            call->deleteLater();
-            const QDBusMessage reply = call->reply();
+        [this, code, reader = waiting.reader](QDBusPendingCallWatcher *answered) {
+            answered->deleteLater();
+            const QDBusMessage reply = answered->reply();
             if (reply.type() != QDBusMessage::ReplyMessage) {
                 return;
             }
