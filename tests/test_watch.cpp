@@ -16,7 +16,9 @@
 #include "widgets/noteline.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <memory>
@@ -311,8 +313,26 @@ void TestWatch::failuresBackOffAndRecover()
         QVERIFY2(gapMs >= expectedMs.at(i) * 0.95 && gapMs < expectedMs.at(i) + 1500,
                  qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(gapMs)));
     }
-    QCOMPARE(reader->watchControl()->line()->text(),
-             QStringLiteral("自动刷新中 · 上次失败：%1 · 2 秒后重试").arg(reason));
+    // The line says why, and the time of the next poll, to the second and
+    // never ahead of it: 2 s after the failure it tells of.
+    QVERIFY(QTest::qWaitFor([&] { return !reader->watchControl()->watch()->isPolling(); }, 5000));
+    const QDateTime nextPoll = reader->watchControl()->watch()->nextPollAt();
+    const QRegularExpressionMatch line =
+        QRegularExpression(
+            QStringLiteral("^自动刷新中 · 上次失败：%1 · 下次 (\\d\\d:\\d\\d:\\d\\d)$")
+                .arg(QRegularExpression::escape(reason)))
+            .match(reader->watchControl()->line()->text());
+    QVERIFY2(line.hasMatch(), qPrintable(reader->watchControl()->line()->text()));
+    QVERIFY(nextPoll.isValid());
+    const qint64 aheadMs = QDateTime::currentDateTime().msecsTo(nextPoll);
+    QVERIFY2(aheadMs > 0 && aheadMs <= 2000, qPrintable(QString::number(aheadMs)));
+    QDateTime said(nextPoll.date(),
+                   QTime::fromString(line.captured(1), QStringLiteral("HH:mm:ss")));
+    if (said.secsTo(nextPoll) > 12 * 3600) {
+        said = said.addDays(1); // the poll is just before midnight
+    }
+    const qint64 roundedMs = nextPoll.msecsTo(said);
+    QVERIFY2(roundedMs >= 0 && roundedMs < 1000, qPrintable(QString::number(roundedMs)));
     // The rows stay and no box said anything.
     QCOMPARE(cell(*reader, 0, 1), shown.first().content);
     QVERIFY(!reader->emptyStateShown());

@@ -127,10 +127,14 @@ void TestWatchTexts::statusLine_data()
     QTest::newRow("watching") << watchingText(QTime(13, 45, 2), 3)
                               << "自动刷新中 · 上次 13:45:02 · 3 条短信";
     QTest::newRow("watching, nothing read yet") << watchingText(QTime(), 0) << "自动刷新中";
-    QTest::newRow("after a failure")
-        << watchFailedText("连接超时", 20000) << "自动刷新中 · 上次失败：连接超时 · 20 秒后重试";
-    QTest::newRow("a wait under a second is not 0 seconds")
-        << watchFailedText("连接中断", 300) << "自动刷新中 · 上次失败：连接中断 · 1 秒后重试";
+    QTest::newRow("after a failure: the time of the next poll")
+        << watchFailedText("连接超时", QTime(22, 5, 10))
+        << "自动刷新中 · 上次失败：连接超时 · 下次 22:05:10";
+    QTest::newRow("a part second is rounded up, never ahead of the poll")
+        << watchFailedText("连接中断", QTime(22, 5, 9, 1))
+        << "自动刷新中 · 上次失败：连接中断 · 下次 22:05:10";
+    QTest::newRow("rounded up past midnight") << watchFailedText("连接中断", QTime(23, 59, 59, 500))
+                                              << "自动刷新中 · 上次失败：连接中断 · 下次 00:00:00";
     QTest::newRow("time up") << watchTimeUpText(WatchTiming().limitMs)
                              << "自动刷新已停止（30 分钟）";
     QTest::newRow("gone") << watchGoneText() << "该号码已不在网站上，自动刷新已停止";

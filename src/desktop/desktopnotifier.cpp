@@ -1,13 +1,18 @@
 #include "desktopnotifier.h"
 
 #include "jobs/jobthread.h"
+#include "messages/verificationcode.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
-#include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QVariantMap>
+#include <QWidget>
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -18,6 +23,9 @@ const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 // How long the connecting thread waits for the service to say what it reads.
 const int CapabilitiesWaitMs = 2000;
+// The keys of a notice's actions: "default" is a click on the notice itself.
+const QString ClickKey = QStringLiteral("default");
+const QString CopyCodeKey = QStringLiteral("copy-code");
 
 QDBusMessage call(const QString &method)
 {
@@ -30,6 +38,7 @@ struct Connected
     std::mutex mutex;
     std::optional<QDBusConnection> bus;
     NoticeMarkup markup = NoticeMarkup::Escaped;
+    bool actions = false;
 };
 
 } // namespace
@@ -48,7 +57,12 @@ DesktopNotifier::DesktopNotifier(const QDBusConnection &bus, QObject *parent)
 
 void DesktopNotifier::notify(const QString &number, const MessageEntry &newest)
 {
-    const Waiting notice{number, newest};
+    notify(number, newest, nullptr);
+}
+
+void DesktopNotifier::notify(const QString &number, const MessageEntry &newest, QWidget *reader)
+{
+    const Waiting notice{number, newest, reader};
     if (m_bus) {
         send(notice);
         return;
@@ -71,18 +85,22 @@ void DesktopNotifier::connectToBus()
             // Escaped unless the service says it shows plain text; one that
             // does not answer (not running yet) may read markup.
             NoticeMarkup markup = NoticeMarkup::Escaped;
+            bool actions = false;
             if (bus.isConnected()) {
                 const QDBusMessage reply = bus.call(call(QStringLiteral("GetCapabilities")),
                                                     QDBus::Block, CapabilitiesWaitMs);
-                if (reply.type() == QDBusMessage::ReplyMessage
-                    && !reply.arguments().value(0).toStringList().contains(
-                        QStringLiteral("body-markup"))) {
-                    markup = NoticeMarkup::Plain;
+                if (reply.type() == QDBusMessage::ReplyMessage) {
+                    const QStringList capabilities = reply.arguments().value(0).toStringList();
+                    if (!capabilities.contains(QStringLiteral("body-markup"))) {
+                        markup = NoticeMarkup::Plain;
+                    }
+                    actions = capabilities.contains(QStringLiteral("actions"));
                 }
             }
             const std::lock_guard<std::mutex> lock(connected->mutex);
             connected->bus = bus;
             connected->markup = markup;
+            connected->actions = actions;
         },
         QCoreApplication::instance());
     connect(thread, &JobThread::jobDone, thread, &QObject::deleteLater);
@@ -91,8 +109,12 @@ void DesktopNotifier::connectToBus()
             const std::lock_guard<std::mutex> lock(connected->mutex);
             m_bus = connected->bus;
             m_markup = connected->markup;
+            m_actions = connected->actions;
         }
         m_connecting = false;
+        if (m_actions) {
+            listenForActions();
+        }
         for (const Waiting &notice : std::exchange(m_waiting, {})) {
             send(notice);
         }
@@ -109,8 +131,74 @@ void DesktopNotifier::send(const Waiting &waiting)
     QDBusMessage message = call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tavrimo")},
                             {QStringLiteral("category"), QStringLiteral("im.received")}};
+    const QString code = findVerificationCode(waiting.newest.content);
+    QStringList actions;
+    if (m_actions && waiting.reader) {
+        actions << ClickKey << QString();
+        if (!code.isEmpty()) {
+            actions << CopyCodeKey << QStringLiteral("复制验证码");
+        }
+    }
     message << QStringLiteral("Tavrimo") << uint(0) << QStringLiteral("tavrimo") << notice.summary
-            << notice.body << QStringList() << hints << int(-1);
-    // Sent, not awaited: a slow or missing service holds nothing up.
-    m_bus->asyncCall(message);
+            << notice.body << actions << hints << int(-1);
+    if (actions.isEmpty()) {
+        // Sent, not awaited: a slow or missing service holds nothing up.
+        m_bus->asyncCall(message);
+        return;
+    }
+    // Its actions come back under the id the service answers with.
+    auto *answer = new QDBusPendingCallWatcher(m_bus->asyncCall(message), this);
+    connect(
+        answer, &QDBusPendingCallWatcher::finished, this,
+        [this, code, reader = waiting.reader](QDBusPendingCallWatcher *answered) {
+            answered->deleteLater();
+            const QDBusMessage reply = answered->reply();
+            if (reply.type() != QDBusMessage::ReplyMessage) {
+                return;
+            }
+            // Notices of closed readers do nothing; they need not be kept.
+            for (auto it = m_acting.begin(); it != m_acting.end();) {
+                it = it->reader ? std::next(it) : m_acting.erase(it);
+            }
+            m_acting.insert(reply.arguments().value(0).toUInt(), {reply.service(), code, reader});
+        });
+}
+
+void DesktopNotifier::listenForActions()
+{
+    // Any sender matches here (naming the service would look up its owner,
+    // a call that waits); the slots check who sent the signal.
+    m_bus->connect(QString(), Path, Service, QStringLiteral("ActionInvoked"), this,
+                   SLOT(takeAction(uint, QString, QDBusMessage)));
+    m_bus->connect(QString(), Path, Service, QStringLiteral("NotificationClosed"), this,
+                   SLOT(forgetNotice(uint, uint, QDBusMessage)));
+}
+
+void DesktopNotifier::takeAction(uint id, const QString &key, const QDBusMessage &signal)
+{
+    const auto acting = m_acting.constFind(id);
+    if (acting == m_acting.constEnd() || acting->service != signal.service()) {
+        return;
+    }
+    QWidget *reader = acting->reader;
+    if (!reader || !reader->isVisible()) {
+        return;
+    }
+    if (key == CopyCodeKey && !acting->code.isEmpty()) {
+        QGuiApplication::clipboard()->setText(acting->code);
+    } else if (key == ClickKey) {
+        if (reader->isMinimized()) {
+            reader->showNormal();
+        }
+        reader->raise();
+        reader->activateWindow();
+    }
+}
+
+void DesktopNotifier::forgetNotice(uint id, uint /*reason*/, const QDBusMessage &signal)
+{
+    const auto acting = m_acting.find(id);
+    if (acting != m_acting.end() && acting->service == signal.service()) {
+        m_acting.erase(acting);
+    }
 }

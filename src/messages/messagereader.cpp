@@ -2,6 +2,7 @@
 
 #include "desktop/desktopnotifier.h"
 #include "messagetable.h"
+#include "readerselection.h"
 #include "readertexts.h"
 #include "verificationcode.h"
 #include "watchcontrol.h"
@@ -37,7 +38,9 @@ MessageReader::MessageReader(QWidget *parent)
     tableget->setHorizontalHeaderLabels(
         {QStringLiteral("手机号码"), QStringLiteral("短信内容"), QStringLiteral("接收时间")});
     tableget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    tableget->setItemDelegate(new CellTextDelegate(CellTextDelegate::Tips::WholeText, tableget));
+    auto *cells = new CellTextDelegate(CellTextDelegate::Tips::WholeText, tableget);
+    cells->setMoreText(QStringLiteral("选中后按 Ctrl+C 复制全文"));
+    tableget->setItemDelegate(cells);
     tableget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tableget, &QTableWidget::customContextMenuRequested, this, &MessageReader::showMenu);
     connect(tableget, &MessageTable::copyKeyPressed, this, &MessageReader::copyContent);
@@ -71,6 +74,8 @@ void MessageReader::showEntries(const QString &number, const QList<MessageEntry>
 void MessageReader::drawEntries(const QString &number, const QList<MessageEntry> &entries,
                                 int status)
 {
+    // The selection stays with its messages, not with the rows.
+    const ReaderSelection selected = ReaderSelection::take(*tableget, m_shown);
     m_number = number;
     m_page = entries;
     m_status = status;
@@ -92,9 +97,15 @@ void MessageReader::drawEntries(const QString &number, const QList<MessageEntry>
             delete tableget->takeItem(row, column);
         }
     }
+    selected.restore(*tableget, m_shown);
     tableget->setEmptyStateText(emptyReaderText(number, status));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
+}
+
+void MessageReader::selectFirstMessage()
+{
+    ReaderSelection::selectFirst(*tableget, m_shown, ContentColumn);
 }
 
 void MessageReader::setWatch(const SiteSettings &settings, const QString &address,
@@ -120,7 +131,7 @@ void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int statu
     QApplication::alert(this);
     if (m_notifier) {
         // The page lists its newest message first.
-        m_notifier->notify(m_number, fresh.first());
+        m_notifier->notify(m_number, fresh.first(), this);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     // `status` is the HTTP status the page came with (0: not known).
     void showEntries(const QString &number, const QList<MessageEntry> &entries, int status = 0);
     QTableWidget *table() const;
+    // Selects the first message, and makes it current, so that copying
+    // works at once; selects nothing when there is none.
+    void selectFirstMessage();
     bool emptyStateShown() const;
     QString emptyStateText() const;
 

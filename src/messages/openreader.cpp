@@ -61,6 +61,7 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner,
     // Shown before its loop runs, the dialog is not modal: the main window
     // stays usable and further readers can open beside this one.
     placeBesideLastReader(&reader);
+    reader.selectFirstMessage();
     reader.show();
     reader.exec();
 }

@@ -28,11 +28,14 @@ QString watchingText(const QTime &lastRead, int messages)
         .arg(messages);
 }
 
-QString watchFailedText(const QString &reason, int waitMs)
+QString watchFailedText(const QString &reason, const QTime &nextPoll)
 {
-    // Whole seconds, never "0 秒" for a wait that has not passed.
-    const int seconds = (waitMs + 999) / 1000;
-    return QStringLiteral("自动刷新中 · 上次失败：%1 · %2 秒后重试").arg(reason).arg(seconds);
+    // Shown to the second, rounded up: by the time the clock says so, the
+    // poll has begun.
+    const int past = nextPoll.msec();
+    const QTime shown = past > 0 ? nextPoll.addMSecs(1000 - past) : nextPoll;
+    return QStringLiteral("自动刷新中 · 上次失败：%1 · 下次 %2")
+        .arg(reason, shown.toString(QStringLiteral("HH:mm:ss")));
 }
 
 QString watchTimeUpText(int limitMs)

@@ -16,10 +16,12 @@ QString moreMessagesText(int messages, int rows);
 
 // The line under the table while the reader watches its number: when the
 // page was last read and how many messages it held ("自动刷新中 · 上次
-// 13:45:02 · 3 条短信"), or, after a failed poll, why and when the next is.
-// Without a read yet it says only that it watches.
+// 13:45:02 · 3 条短信"), or, after a failed poll, why and at what time the
+// next is ("… · 下次 22:05:10": a line that stays as it is through a long
+// wait, and is never ahead of the poll). Without a read yet it says only
+// that it watches.
 QString watchingText(const QTime &lastRead, int messages);
-QString watchFailedText(const QString &reason, int waitMs);
+QString watchFailedText(const QString &reason, const QTime &nextPoll);
 // Once watching stopped on its own: its time was up, or the number is gone.
 QString watchTimeUpText(int limitMs);
 QString watchGoneText();

@@ -88,7 +88,7 @@ void WatchControl::takePoll(const MessagePageRead &page)
         m_line->say(watchingText(m_lastRead, m_messages));
     } else {
         // What is shown stays; the line says why and when the next poll is.
-        m_line->say(watchFailedText(page.failure, m_watch->nextWaitMs()));
+        m_line->say(watchFailedText(page.failure, m_watch->nextPollAt().time()));
     }
 }
 

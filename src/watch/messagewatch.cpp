@@ -86,10 +86,17 @@ int MessageWatch::nextWaitMs() const
     return waitAfterFailures(m_failures, m_timing);
 }
 
+QDateTime MessageWatch::nextPollAt() const
+{
+    return m_next.isActive() ? m_nextAt : QDateTime();
+}
+
 void MessageWatch::schedule()
 {
     const int jitter = int(QRandomGenerator::global()->bounded(quint32(m_timing.jitterMs) + 1));
-    m_next.start(nextWaitMs() + jitter);
+    const int wait = nextWaitMs() + jitter;
+    m_nextAt = QDateTime::currentDateTime().addMSecs(wait);
+    m_next.start(wait);
 }
 
 void MessageWatch::poll()
@@ -97,6 +104,7 @@ void MessageWatch::poll()
     // A poll walked away from ends within about a second; until it has, this
     // watch sends no other request.
     if (m_abandoned && m_abandoned->isRunning()) {
+        m_nextAt = QDateTime::currentDateTime().addMSecs(AbandonedCheckMs);
         m_next.start(AbandonedCheckMs);
         return;
     }

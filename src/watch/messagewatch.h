@@ -6,6 +6,7 @@
 #include "messages/messageentry.h"
 #include "watchtiming.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -57,6 +58,9 @@ public:
     int failuresInRow() const { return m_failures; }
     // What the wait before the next poll is, before its jitter.
     int nextWaitMs() const;
+    // When the next poll is due, its jitter included; not valid while none
+    // is planned.
+    QDateTime nextPollAt() const;
     const WatchTiming &timing() const { return m_timing; }
 
 signals:
@@ -82,6 +86,7 @@ private:
     const int m_shown;
     QList<MessageEntry> m_known; // the first `shown` messages of the page last known
     QTimer m_next;
+    QDateTime m_nextAt; // when m_next fires
     QTimer m_timeUp;
     QPointer<JobThread> m_inFlight;
     QPointer<JobThread> m_abandoned; // the last poll walked away from

@@ -1,5 +1,7 @@
 #include "celltextdelegate.h"
 
+#include "tooltiptext.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -27,23 +29,21 @@ bool CellTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
         event->ignore();
         return false;
     }
-    QToolTip::showText(event->globalPos(), wholeTextTip(text), view->viewport(), option.rect);
+    QToolTip::showText(event->globalPos(), wholeTextTip(text, m_more), view->viewport(),
+                       option.rect);
     return true;
 }
 
-QString wholeTextTip(const QString &text)
+QString wholeTextTip(const QString &text, const QString &more)
 {
     // The site's text as it is: markup in a message is never interpreted, and
-    // every line break and space stays.
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (QChar &c : lines) {
-        if (c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            c = QLatin1Char('\n');
-        }
+    // every space stays. The lines are broken here, not by the tip: left to
+    // itself it wraps a middling text into a narrow column.
+    QStringList lines = tipLines(text, more);
+    for (QString &line : lines) {
+        line = line.toHtmlEscaped();
     }
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">")
-        + lines.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))
+    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QLatin1String("<br>"))
         + QStringLiteral("</p>");
 }
 

@@ -1,5 +1,14 @@
 #include "standinnotifications.h"
 
+#include <QDBusMessage>
+
+namespace {
+
+const QString Path = QStringLiteral("/org/freedesktop/Notifications");
+const QString Interface = QStringLiteral("org.freedesktop.Notifications");
+
+} // namespace
+
 StandInNotifications::StandInNotifications(const QStringList &capabilities)
     : m_capabilities(capabilities)
 {
@@ -7,9 +16,9 @@ StandInNotifications::StandInNotifications(const QStringList &capabilities)
 
 bool StandInNotifications::serveOn(QDBusConnection bus)
 {
-    return bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
-                              QDBusConnection::ExportAllSlots)
-        && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    m_bus = bus;
+    return bus.registerObject(Path, this, QDBusConnection::ExportAllSlots)
+        && bus.registerService(Interface);
 }
 
 uint StandInNotifications::Notify(const QString &appName, uint replacesId, const QString &appIcon,
@@ -18,7 +27,25 @@ uint StandInNotifications::Notify(const QString &appName, uint replacesId, const
                                   int expireTimeout)
 {
     m_notices.append({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
-    return uint(m_notices.size());
+    // Ids are never 0, and not the notice's place in the list, which
+    // forget() empties.
+    return ++m_lastId;
+}
+
+bool StandInNotifications::invokeAction(uint id, const QString &key)
+{
+    QDBusMessage signal =
+        QDBusMessage::createSignal(Path, Interface, QStringLiteral("ActionInvoked"));
+    signal << id << key;
+    return m_bus.send(signal);
+}
+
+bool StandInNotifications::closeNotice(uint id, uint reason)
+{
+    QDBusMessage signal =
+        QDBusMessage::createSignal(Path, Interface, QStringLiteral("NotificationClosed"));
+    signal << id << reason;
+    return m_bus.send(signal);
 }
 
 QStringList StandInNotifications::GetCapabilities() const

@@ -8,7 +8,9 @@
 #include <QVariantMap>
 
 // Stands in for the desktop's notification service on a test's own bus: it
-// takes the service's name and notes every notification it is sent.
+// takes the service's name and notes every notification it is sent. It can
+// say that the user pressed one of a notice's actions, or that a notice
+// closed, as a service does, by its signals.
 class StandInNotifications : public QObject
 {
     Q_OBJECT
@@ -27,7 +29,8 @@ public:
         int expireTimeout = 0;
     };
 
-    // What it says it can show; markup in a body unless told otherwise.
+    // What it says it can show; markup in a body unless told otherwise (and
+    // "actions" when it offers them).
     explicit StandInNotifications(const QStringList &capabilities = {
                                       QStringLiteral("body"), QStringLiteral("body-markup")});
 
@@ -36,6 +39,14 @@ public:
 
     const QList<Notice> &notices() const { return m_notices; }
     void forget() { m_notices.clear(); }
+    // The id Notify gave the last notice it took.
+    uint lastId() const { return m_lastId; }
+
+    // The user pressed the action `key` of notice `id` (ActionInvoked); a
+    // click on the notice itself is the key "default".
+    bool invokeAction(uint id, const QString &key);
+    // Notice `id` closed (NotificationClosed): 2, the user closed it.
+    bool closeNotice(uint id, uint reason = 2);
 
 public slots:
     uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
@@ -46,6 +57,8 @@ public slots:
 private:
     QStringList m_capabilities;
     QList<Notice> m_notices;
+    QDBusConnection m_bus{QString()};
+    uint m_lastId = 0;
 };
 
 #endif // TAVRIMO_STANDINNOTIFICATIONS_H
