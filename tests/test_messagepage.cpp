@@ -22,6 +22,8 @@ private slots:
     void entryKeys();
     void readerTexts_data();
     void readerTexts();
+    void emptyReaderSaysWhy_data();
+    void emptyReaderSaysWhy();
 };
 
 void TestMessagePage::extracts_data()
@@ -234,9 +236,10 @@ void TestMessagePage::readerTexts_data()
                                << "";
     QTest::newRow("gone") << n << 410 << 0 << "该号码已不在网站上（410）"
                           << "";
-    QTest::newRow("forbidden is not gone") << n << 403 << 0 << "15695178936 暂无短信"
-                                           << "";
-    QTest::newRow("server error") << n << 500 << 0 << "15695178936 暂无短信"
+    QTest::newRow("forbidden is not gone")
+        << n << 403 << 0 << "15695178936 网站返回错误（HTTP 403）"
+        << "";
+    QTest::newRow("server error") << n << 500 << 0 << "15695178936 网站返回错误（HTTP 500）"
                                   << "";
     QTest::newRow("no number") << "" << 200 << 0 << "暂无短信"
                                << "";
@@ -257,6 +260,39 @@ void TestMessagePage::readerTexts()
     QFETCH(QString, more);
     QCOMPARE(emptyReaderText(number, status), empty);
     QCOMPARE(moreMessagesText(messages, 20), more);
+}
+
+void TestMessagePage::emptyReaderSaysWhy_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("hasTable");
+    QTest::addColumn<QString>("empty");
+
+    const QString n = QStringLiteral("15695178936");
+    const QString changed = QStringLiteral("页面里没有短信列表（网站可能已改版）");
+    QTest::newRow("the table without rows") << n << 200 << true << n + " 暂无短信";
+    QTest::newRow("no table, 200") << n << 200 << false << n + " " + changed;
+    QTest::newRow("no table, 204") << n << 204 << false << n + " " + changed;
+    QTest::newRow("no table, status unknown") << n << 0 << false << n + " " + changed;
+    QTest::newRow("a challenge, 403") << n << 403 << false << n + " 网站返回错误（HTTP 403）";
+    QTest::newRow("unavailable, 503") << n << 503 << false << n + " 网站返回错误（HTTP 503）";
+    QTest::newRow("an error page with the table")
+        << n << 503 << true << n + " 网站返回错误（HTTP 503）";
+    QTest::newRow("a redirect that went nowhere")
+        << n << 302 << false << n + " 网站返回错误（HTTP 302）";
+    QTest::newRow("gone keeps its text") << n << 404 << false << "该号码已不在网站上（404）";
+    QTest::newRow("gone keeps its text, 410") << n << 410 << true << "该号码已不在网站上（410）";
+    QTest::newRow("no number") << "" << 200 << false << changed;
+}
+
+void TestMessagePage::emptyReaderSaysWhy()
+{
+    QFETCH(QString, number);
+    QFETCH(int, status);
+    QFETCH(bool, hasTable);
+    QFETCH(QString, empty);
+    QCOMPARE(emptyReaderText(number, status, hasTable), empty);
 }
 
 TAVRIMO_TEST_MAIN(TestMessagePage)

@@ -41,8 +41,13 @@ QList<MessageEntry> get_content(SiteClient &client, const QString &address)
 
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address)
 {
-    auto result = attemptRead(QStringLiteral("阅读短信失败"), address,
-                              [&] { return get_content(client, address); });
+    bool hasTable = true;
+    auto result = attemptRead(QStringLiteral("阅读短信失败"), address, [&] {
+        MessagePage page = get_messages(client, address);
+        hasTable = page.hasTable;
+        return std::move(page.entries);
+    });
     result.status = client.lastStatus();
+    result.recognised = hasTable;
     return result;
 }

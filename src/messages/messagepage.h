@@ -40,7 +40,8 @@ QList<MessageEntry> get_content(SiteClient &client, const QString &address);
 MessagePage get_messages(SiteClient &client, const QString &address);
 
 // get_content as a page read: the messages and the status they came with, or
-// the reason there are none; a failure is traced as a failed read.
+// the reason there are none; a failure is traced as a failed read. A page
+// without a message table is read, and not `recognised`.
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address);
 
 #endif // TAVRIMO_MESSAGEPAGE_H

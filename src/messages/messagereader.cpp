@@ -62,18 +62,19 @@ QString MessageReader::emptyStateText() const
 }
 
 void MessageReader::showEntries(const QString &number, const QList<MessageEntry> &entries,
-                                int status)
+                                int status, bool hasTable)
 {
-    drawEntries(number, entries, status);
+    drawEntries(number, entries, status, hasTable);
     m_watch->noteRead(entries);
 }
 
 void MessageReader::drawEntries(const QString &number, const QList<MessageEntry> &entries,
-                                int status)
+                                int status, bool hasTable)
 {
     m_number = number;
     m_page = entries;
     m_status = status;
+    m_hasTable = hasTable;
     m_shown = entries.mid(0, RowCount);
     const int shown = m_shown.size();
     for (int row = 0; row < shown; ++row) {
@@ -92,7 +93,7 @@ void MessageReader::drawEntries(const QString &number, const QList<MessageEntry>
             delete tableget->takeItem(row, column);
         }
     }
-    tableget->setEmptyStateText(emptyReaderText(number, status));
+    tableget->setEmptyStateText(emptyReaderText(number, status, hasTable));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
 }
@@ -109,7 +110,7 @@ void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int statu
                                    const QList<MessageEntry> &fresh)
 {
     // Most polls bring the page as it was: the rows stay as they are drawn.
-    if (entries == m_page && status == m_status) {
+    if (entries == m_page && status == m_status && m_hasTable) {
         return;
     }
     m_unseen.unite(messageKeys(fresh));
@@ -188,7 +189,7 @@ QString MessageReader::load(const QString &number)
         page = m_read();
     }
     if (page.ok()) {
-        showEntries(number, page.value, page.status);
+        showEntries(number, page.value, page.status, page.recognised);
     }
     return page.failure;
 }

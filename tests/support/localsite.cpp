@@ -14,6 +14,11 @@
 #include <algorithm>
 
 LocalSite::LocalSite()
+    : LocalSite(QStringList())
+{
+}
+
+LocalSite::LocalSite(const QStringList &options)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -21,7 +26,7 @@ LocalSite::LocalSite()
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.out")));
-    start({});
+    start(options);
 }
 
 bool LocalSite::restart(const QString &mainCert)

@@ -14,6 +14,8 @@ class LocalSite
 {
 public:
     LocalSite();
+    // Started with further options of the server's own (--blocked and the like).
+    explicit LocalSite(const QStringList &options);
     ~LocalSite();
     LocalSite(const LocalSite &) = delete;
     LocalSite &operator=(const LocalSite &) = delete;
