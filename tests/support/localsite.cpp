@@ -19,6 +19,7 @@ LocalSite::LocalSite()
 }
 
 LocalSite::LocalSite(const QStringList &options)
+    : m_options(options)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -26,7 +27,7 @@ LocalSite::LocalSite(const QStringList &options)
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.out")));
-    start(options);
+    start({});
 }
 
 bool LocalSite::restart(const QString &mainCert)
@@ -52,7 +53,7 @@ void LocalSite::start(const QStringList &options)
         startServer(m_process,
                     QStringList{QStringLiteral(TAVRIMO_DEMO_SITE), QStringLiteral("--state-dir"),
                                 m_dir.path(), QStringLiteral("--cards"), QStringLiteral("5")}
-                        + options,
+                        + m_options + options,
                     m_dir.path(), QStringLiteral("local site"), m_error);
     if (!m_error.isEmpty()) {
         return;

@@ -76,6 +76,7 @@ public:
 private:
     void start(const QStringList &options);
 
+    QStringList m_options; // the server's own, kept for a restart
     QTemporaryDir m_dir;
     QProcess m_process;
     bool m_ready = false;
