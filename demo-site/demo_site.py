@@ -259,16 +259,51 @@ def not_found_page():
     return page("页面不存在", '<p>页面不存在，<a href="/">返回首页</a>。</p>')
 
 
+# How the whole site answers, set once at start-up: "blocked" (--blocked)
+# answers every request 403 with a challenge page; "changed" (--changed-layout)
+# serves listing and message pages in markup the program does not read.
+SITE_ANSWERS = set()
+
+# A site's new look: the same numbers and messages under other class names.
+CHANGED_LAYOUT = [
+    ('class="layui-card-header"', 'class="num-card__head"'),
+    ('class="layui-card-body layuiadmin-card-list"', 'class="num-card__body"'),
+    ('class="guoqi"', 'class="num-card__flag"'),
+    ('class="layui-card"', 'class="num-card"'),
+    ('class="layui-table"', 'class="sms-list"'),
+]
+
+
+def changed_layout(text):
+    for old, new in CHANGED_LAYOUT:
+        text = text.replace(old, new)
+    return text
+
+
+def challenge_page():
+    """What a site behind a bot wall answers instead of its pages."""
+    return ("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<title>安全验证</title>\n</head>\n<body>\n<div class=\"challenge\">\n"
+            "<h1>请完成安全验证</h1>\n"
+            "<p>检测到异常访问，请完成下方验证后继续访问本站。</p>\n"
+            "<div class=\"captcha\" data-sitekey=\"demo\"></div>\n"
+            "<noscript>请启用 JavaScript 后刷新页面。</noscript>\n"
+            "</div>\n</body>\n</html>\n")
+
+
 def generate(raw, cards, live=frozenset()):
     """Generated content for a raw request target: (status, body bytes).
     Numbers in LIVE get new messages over time on their message page."""
     path = raw.split("?", 1)[0]
+    if "blocked" in SITE_ANSWERS:
+        return 403, challenge_page().encode()
+    dress = changed_layout if "changed" in SITE_ANSWERS else (lambda text: text)
     m = re.fullmatch(r"(/china-phone-number/page/|/dl/)(\d+)\.html", path)
     if m and int(m.group(2)) < PAGE_COUNT:
-        return 200, listing_page(m.group(1), int(m.group(2)), cards).encode()
+        return 200, dress(listing_page(m.group(1), int(m.group(2)), cards)).encode()
     m = re.fullmatch(r"/china-phone-number/verification-code-([^/]+)\.html", path)
     if m:
-        return 200, message_page(m.group(1), live).encode()
+        return 200, dress(message_page(m.group(1), live)).encode()
     if path == "/":
         return 200, index_page().encode()
     return 404, not_found_page().encode()
@@ -553,7 +588,15 @@ def main():
     ap.add_argument("--live-texts", action="store_true",
                     help="the first number of each listing page gets a new message every %d s"
                     % LIVE_SLOT_SECONDS)
+    ap.add_argument("--blocked", action="store_true",
+                    help="answer every request 403 with a challenge page (请完成安全验证)")
+    ap.add_argument("--changed-layout", action="store_true",
+                    help="serve listing and message pages in a layout the program does not read")
     args = ap.parse_args()
+    if args.blocked:
+        SITE_ANSWERS.add("blocked")
+    if args.changed_layout:
+        SITE_ANSWERS.add("changed")
     # Handlers first, so a signal during certificate set-up still ends us cleanly.
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())

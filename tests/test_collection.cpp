@@ -217,7 +217,9 @@ void TestCollection::emptyPagesStillComplete()
     m_site->setRoutes({{listingPath(0), empty}, {listingPath(1), empty}});
     choose(2);
     waitForCompletion();
-    QCOMPARE(m_closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
+    // Pages that were read and gave no number are not "all done".
+    QCOMPARE(m_closer->texts(),
+             QStringList{QStringLiteral("没有采集到号码：页面里没有找到号码（网站可能已改版）")});
     QCOMPARE(table()->rowCount(), 0);
     QCOMPARE(m_site->requestedPaths(), listingPaths(2));
 }

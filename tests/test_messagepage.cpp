@@ -13,10 +13,17 @@ class TestMessagePage : public QObject
 private slots:
     void extracts_data();
     void extracts();
+    void rowByRow_data();
+    void rowByRow();
+    void tellsATableFromNone_data();
+    void tellsATableFromNone();
+    void nestedTablesFailInTime();
     void failsWithoutDocument();
     void entryKeys();
     void readerTexts_data();
     void readerTexts();
+    void emptyReaderSaysWhy_data();
+    void emptyReaderSaysWhy();
 };
 
 void TestMessagePage::extracts_data()
@@ -29,15 +36,15 @@ void TestMessagePage::extracts_data()
                                   << Entries{{"验证码 1234", "2026-12-15 05:00:00"},
                                              {"code & 5", "t2"}};
 
-    // Text, element, text in a content cell: two content strings, so the
-    // second piece pairs with the next time and the last content drops out.
+    // Text, element, text in a content cell: one message with all its text,
+    // and every later message keeps its own time.
     QTest::newRow("content split by an element")
         << Pages::messages({{"a<br>b", "t1"}, {"c", "t2"}, {"d", "t3"}})
-        << Entries{{"a", "t1"}, {"b", "t2"}, {"c", "t3"}};
+        << Entries{{"ab", "t1"}, {"c", "t2"}, {"d", "t3"}};
 
     QTest::newRow("content cell without a text node of its own")
         << Pages::messages({{"<span>x</span>", "t1"}, {"b", "t2"}, {"c", "t3"}})
-        << Entries{{"b", "t1"}, {"c", "t2"}};
+        << Entries{{"x", "t1"}, {"b", "t2"}, {"c", "t3"}};
 
     QTest::newRow("header rows outside tbody are not read; every layui-table is")
         << Pages::document(
@@ -75,6 +82,127 @@ void TestMessagePage::extracts()
     }
 }
 
+namespace {
+
+// A message page whose table body holds these rows as they are written.
+QString rowsPage(const QString &rows)
+{
+    return Pages::document(QStringLiteral("<table class=\"layui-table\"><thead><tr><th>发送号码"
+                                          "</th><th>短信内容</th><th>接收时间</th></tr></thead>"
+                                          "<tbody>%1</tbody></table>")
+                               .arg(rows));
+}
+
+} // namespace
+
+void TestMessagePage::rowByRow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Entries>("expected");
+
+    const QString after = QStringLiteral("<tr><td>1069</td><td>下一条</td><td>t9</td></tr>");
+    QTest::newRow("text, inline element, text")
+        << rowsPage("<tr><td>1069</td><td>您的验证码是<b>424242</b>，5分钟内有效。</td>"
+                    "<td>2026-12-15 05:00:00</td></tr>"
+                    + after)
+        << Entries{{"您的验证码是424242，5分钟内有效。", "2026-12-15 05:00:00"}, {"下一条", "t9"}};
+    QTest::newRow("element only, nested, with references")
+        << rowsPage("<tr><td>1069</td><td><span><b>code</b> &amp; <i>&#x31;23</i></span></td>"
+                    "<td><em>t1</em></td></tr>"
+                    + after)
+        << Entries{{"code & 123", "t1"}, {"下一条", "t9"}};
+    QTest::newRow("empty content cell")
+        << rowsPage("<tr><td>1069</td><td></td><td>t1</td></tr>" + after)
+        << Entries{{"", "t1"}, {"下一条", "t9"}};
+    QTest::newRow("missing third cell") << rowsPage("<tr><td>1069</td><td>m1</td></tr>" + after)
+                                        << Entries{{"m1", ""}, {"下一条", "t9"}};
+    QTest::newRow("a row of one cell is no message")
+        << rowsPage("<tr><td>广告</td></tr>" + after) << Entries{{"下一条", "t9"}};
+    QTest::newRow("a row of header cells is no message")
+        << rowsPage("<tr><th>发送号码</th><th>短信内容</th><th>接收时间</th></tr>" + after)
+        << Entries{{"下一条", "t9"}};
+    QTest::newRow("white space and line breaks inside elements kept")
+        << rowsPage("<tr><td>1069</td><td> a <b>\n b </b> c </td><td> t </td></tr>")
+        << Entries{{" a \n b  c ", " t "}};
+    QTest::newRow("a comment in a cell is no text")
+        << rowsPage("<tr><td>1069</td><td>a<!-- hidden -->b</td><td>t1</td></tr>")
+        << Entries{{"ab", "t1"}};
+    QTest::newRow("the site's own rows, as generated")
+        << Pages::messages(
+               {{"【云雀出行】您的验证码是 1234，5 分钟内有效。", "2026-12-15 05:00:00"},
+                {"code &lt;5&gt;", "2026-12-15 04:59:00"}})
+        << Entries{{"【云雀出行】您的验证码是 1234，5 分钟内有效。", "2026-12-15 05:00:00"},
+                   {"code <5>", "2026-12-15 04:59:00"}};
+}
+
+void TestMessagePage::rowByRow()
+{
+    QFETCH(QString, page);
+    QFETCH(Entries, expected);
+    const Entries entries = parseMessagePage(page);
+    QStringList got;
+    for (const MessageEntry &entry : entries) {
+        got.append(entry.toString());
+    }
+    QStringList wanted;
+    for (const MessageEntry &entry : expected) {
+        wanted.append(entry.toString());
+    }
+    QCOMPARE(got, wanted);
+}
+
+void TestMessagePage::tellsATableFromNone_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("hasTable");
+    QTest::addColumn<int>("messages");
+
+    QTest::newRow("messages") << Pages::messages({{"a", "t"}}) << true << 1;
+    QTest::newRow("the table without rows") << Pages::messages({}) << true << 0;
+    QTest::newRow("a table of header rows only")
+        << rowsPage("<tr><th>a</th><th>b</th><th>c</th></tr>") << true << 0;
+    QTest::newRow("a maintenance page")
+        << Pages::document("<h1>系统维护中</h1><p>请稍后再试</p>") << false << 0;
+    QTest::newRow("another layout")
+        << Pages::document("<ul class=\"sms-list\"><li><span>验证码 1234</span><time>t</time>"
+                           "</li></ul>")
+        << false << 0;
+    QTest::newRow("a table of another class")
+        << Pages::document("<table class=\"layui-table sms\"><tbody><tr><td>1</td><td>m</td>"
+                           "<td>t</td></tr></tbody></table>")
+        << false << 0;
+}
+
+void TestMessagePage::tellsATableFromNone()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, hasTable);
+    QFETCH(int, messages);
+    const MessagePage read = parseMessageTable(page);
+    QCOMPARE(read.hasTable, hasTable);
+    QCOMPARE(read.entries.size(), messages);
+}
+
+// Message tables nested in one another's cells would copy the text below
+// them once per level: such a page fails as too complex, in about the time
+// its parse takes, instead of filling the memory.
+void TestMessagePage::nestedTablesFailInTime()
+{
+    const int levels = 20000;
+    const QString open =
+        QStringLiteral("<table class=\"layui-table\"><tbody><tr><td>1</td><td>text of this level ");
+    const QString page = Pages::document(open.repeated(levels) + QStringLiteral("end"));
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        const Entries entries = parseMessagePage(page);
+        QFAIL(qPrintable(QStringLiteral("%1 messages read").arg(entries.size())));
+    } catch (const SiteError &error) {
+        QCOMPARE(error.kind(), SiteError::Kind::TooComplex);
+    }
+    qInfo("%d nested tables: %lld ms", levels, clock.elapsed());
+}
+
 void TestMessagePage::failsWithoutDocument()
 {
     QVERIFY_EXCEPTION_THROWN(parseMessagePage(QString()), SiteError);
@@ -108,9 +236,10 @@ void TestMessagePage::readerTexts_data()
                                << "";
     QTest::newRow("gone") << n << 410 << 0 << "该号码已不在网站上（410）"
                           << "";
-    QTest::newRow("forbidden is not gone") << n << 403 << 0 << "15695178936 暂无短信"
-                                           << "";
-    QTest::newRow("server error") << n << 500 << 0 << "15695178936 暂无短信"
+    QTest::newRow("forbidden is not gone")
+        << n << 403 << 0 << "15695178936 网站返回错误（HTTP 403）"
+        << "";
+    QTest::newRow("server error") << n << 500 << 0 << "15695178936 网站返回错误（HTTP 500）"
                                   << "";
     QTest::newRow("no number") << "" << 200 << 0 << "暂无短信"
                                << "";
@@ -131,6 +260,39 @@ void TestMessagePage::readerTexts()
     QFETCH(QString, more);
     QCOMPARE(emptyReaderText(number, status), empty);
     QCOMPARE(moreMessagesText(messages, 20), more);
+}
+
+void TestMessagePage::emptyReaderSaysWhy_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("hasTable");
+    QTest::addColumn<QString>("empty");
+
+    const QString n = QStringLiteral("15695178936");
+    const QString changed = QStringLiteral("页面里没有短信列表（网站可能已改版）");
+    QTest::newRow("the table without rows") << n << 200 << true << n + " 暂无短信";
+    QTest::newRow("no table, 200") << n << 200 << false << n + " " + changed;
+    QTest::newRow("no table, 204") << n << 204 << false << n + " " + changed;
+    QTest::newRow("no table, status unknown") << n << 0 << false << n + " " + changed;
+    QTest::newRow("a challenge, 403") << n << 403 << false << n + " 网站返回错误（HTTP 403）";
+    QTest::newRow("unavailable, 503") << n << 503 << false << n + " 网站返回错误（HTTP 503）";
+    QTest::newRow("an error page with the table")
+        << n << 503 << true << n + " 网站返回错误（HTTP 503）";
+    QTest::newRow("a redirect that went nowhere")
+        << n << 302 << false << n + " 网站返回错误（HTTP 302）";
+    QTest::newRow("gone keeps its text") << n << 404 << false << "该号码已不在网站上（404）";
+    QTest::newRow("gone keeps its text, 410") << n << 410 << true << "该号码已不在网站上（410）";
+    QTest::newRow("no number") << "" << 200 << false << changed;
+}
+
+void TestMessagePage::emptyReaderSaysWhy()
+{
+    QFETCH(QString, number);
+    QFETCH(int, status);
+    QFETCH(bool, hasTable);
+    QFETCH(QString, empty);
+    QCOMPARE(emptyReaderText(number, status, hasTable), empty);
 }
 
 TAVRIMO_TEST_MAIN(TestMessagePage)

@@ -216,9 +216,9 @@ void TestMessageReader::showsMessages_data()
     QTest::newRow("3 messages, 17 empty rows")
         << Pages::messages({{"a", "t1"}, {"b", "t2"}, {"c", "t3"}})
         << expectedRows(Number, {{"a", "t1"}, {"b", "t2"}, {"c", "t3"}});
-    QTest::newRow("content split by an element shifts the pairing")
+    QTest::newRow("content split by an element stays one message")
         << Pages::messages({{"您的验证码<b>1234</b>，请勿泄露", "t1"}, {"b", "t2"}, {"c", "t3"}})
-        << expectedRows(Number, {{"您的验证码", "t1"}, {"，请勿泄露", "t2"}, {"b", "t3"}});
+        << expectedRows(Number, {{"您的验证码1234，请勿泄露", "t1"}, {"b", "t2"}, {"c", "t3"}});
     QTest::newRow("page without the markup")
         << QStringLiteral("<html><body><p>维护中</p></body></html>") << expectedRows(Number, {});
 }
@@ -684,15 +684,16 @@ void TestMessageReader::saysWhoseAndHowMany_data()
     };
     QTest::newRow("no messages") << number << withMessages(0) << 0
                                  << QStringLiteral("15695178936 暂无短信") << QString();
-    QTest::newRow("no markup at all") << number << LocalSite::page(QStringLiteral("<p>维护中</p>"))
-                                      << 0 << QStringLiteral("15695178936 暂无短信") << QString();
+    QTest::newRow("no markup at all")
+        << number << LocalSite::page(QStringLiteral("<p>维护中</p>")) << 0
+        << QStringLiteral("15695178936 页面里没有短信列表（网站可能已改版）") << QString();
     QTest::newRow("gone, 404") << number << LocalSite::page(QStringLiteral("<p>404</p>"), 404) << 0
                                << QStringLiteral("该号码已不在网站上（404）") << QString();
     QTest::newRow("gone, 410") << number << withMessages(0, 410) << 0
                                << QStringLiteral("该号码已不在网站上（410）") << QString();
     QTest::newRow("server error, no messages")
         << number << LocalSite::page(QStringLiteral("<p>500</p>"), 500) << 0
-        << QStringLiteral("15695178936 暂无短信") << QString();
+        << QStringLiteral("15695178936 网站返回错误（HTTP 500）") << QString();
     // The body is read whatever the status.
     QTest::newRow("404 that still lists messages")
         << number << withMessages(3, 404) << 3 << QString() << QString();

@@ -445,9 +445,14 @@ void TestOutage::actionSurvivesOutage_data()
             QTest::addRow("quick, site %s", item.name)
                 << Action::Quick << outage << QuickFailed << QList<int>{};
         } else {
-            // Read like any page: whatever markup it holds is shown.
+            // Read like any page: whatever markup it holds is shown; an
+            // error page without a number is counted as one.
             QTest::addRow("fetch, site %s", item.name)
-                << Action::Fetch << outage << Fetched << QList<int>{0, 1, 2};
+                << Action::Fetch << outage
+                << (outage == Outage::ErrorPage
+                        ? QStringLiteral("数据采集完毕，其中 1 页没有号码（网站返回 HTTP 500）!")
+                        : Fetched)
+                << QList<int>{0, 1, 2};
             QTest::addRow("read, site %s", item.name)
                 << Action::Read << outage << QString() << QList<int>{1};
             QTest::addRow("quick, site %s", item.name)

@@ -10,6 +10,8 @@ private slots:
     void closingBox_data();
     void closingBox();
     void startsAnew();
+    void pagesWithoutNumbers_data();
+    void pagesWithoutNumbers();
 };
 
 void TestRunTally::closingBox_data()
@@ -65,6 +67,92 @@ void TestRunTally::startsAnew()
     QVERIFY(run.reasons().isEmpty());
     run.pageDone(QString());
     QCOMPARE(run.closingText(), QStringLiteral("所有数据采集完毕!"));
+}
+
+// Each page of a run as one word: "numbers" (read, gave some, with 200),
+// "numbers 403" (an error status whose page still held cards), "none 200",
+// "none 403" and the like (read, gave none, with that status), "failed" (the
+// fetch failed: connection dropped).
+void TestRunTally::pagesWithoutNumbers_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("noNumbers"); // noNumbersReason()
+
+    const QString changed = QStringLiteral("页面里没有找到号码（网站可能已改版）");
+    const QString blocked = QStringLiteral("网站返回 HTTP 403");
+    QTest::newRow("every page gave numbers") << QStringList{"numbers", "numbers", "numbers"}
+                                             << QStringLiteral("所有数据采集完毕!") << changed;
+    QTest::newRow("cards on an error page count as numbers")
+        << QStringList{"numbers", "numbers 403"} << QStringLiteral("所有数据采集完毕!") << changed;
+    QTest::newRow("some gave none with 200")
+        << QStringList{"numbers", "none 200", "none 200", "numbers", "none 200"}
+        << QStringLiteral("数据采集完毕，其中 3 页没有号码!") << changed;
+    QTest::newRow("some gave none with 404")
+        << QStringList{"numbers", "none 404", "numbers"}
+        << QStringLiteral("数据采集完毕，其中 1 页没有号码（网站返回 HTTP 404）!")
+        << QStringLiteral("网站返回 HTTP 404");
+    QTest::newRow("failed and none side by side")
+        << QStringList{"failed", "numbers", "none 200", "failed", "none 200", "none 200"}
+        << QStringLiteral("数据采集完毕，其中 2 页获取失败，3 页没有号码!") << changed;
+    QTest::newRow("failed and none with 403")
+        << QStringList{"none 403", "failed", "numbers"}
+        << QStringLiteral("数据采集完毕，其中 1 页获取失败，1 页没有号码（网站返回 HTTP 403）!")
+        << blocked;
+    QTest::newRow("every page blocked")
+        << QStringList{"none 403", "none 403", "none 403"}
+        << QStringLiteral("没有采集到号码：网站返回 HTTP 403") << blocked;
+    QTest::newRow("a single page blocked")
+        << QStringList{"none 503"} << QStringLiteral("没有采集到号码：网站返回 HTTP 503")
+        << QStringLiteral("网站返回 HTTP 503");
+    QTest::newRow("blocked with two statuses, each named once")
+        << QStringList{"none 403", "none 503", "none 403"}
+        << QStringLiteral("没有采集到号码：网站返回 HTTP 403、503")
+        << QStringLiteral("网站返回 HTTP 403、503");
+    QTest::newRow("every page in another layout")
+        << QStringList{"none 200", "none 200"}
+        << QStringLiteral("没有采集到号码：页面里没有找到号码（网站可能已改版）") << changed;
+    QTest::newRow("an error status names the cause over a 200")
+        << QStringList{"none 200", "none 403"}
+        << QStringLiteral("没有采集到号码：网站返回 HTTP 403") << blocked;
+    QTest::newRow("no number where the rest failed")
+        << QStringList{"failed", "none 200", "failed"}
+        << QStringLiteral("没有采集到号码：页面里没有找到号码（网站可能已改版）") << changed;
+    QTest::newRow("every page failed, as before")
+        << QStringList{"failed", "failed"} << QStringLiteral("数据采集失败，2 页全部获取失败!")
+        << changed;
+}
+
+void TestRunTally::pagesWithoutNumbers()
+{
+    QFETCH(QStringList, pages);
+    QFETCH(QString, text);
+    QFETCH(QString, noNumbers);
+    const QString dropped = QStringLiteral("连接中断");
+    RunTally run;
+    run.start(pages.size());
+    int failed = 0;
+    int without = 0;
+    for (const QString &page : pages) {
+        const QStringList words = page.split(QLatin1Char(' '));
+        const int status = words.value(1, QStringLiteral("200")).toInt();
+        if (words.first() == QLatin1String("failed")) {
+            run.pageDone(dropped);
+            ++failed;
+        } else if (words.first() == QLatin1String("numbers")) {
+            run.pageRead(3, status);
+        } else {
+            run.pageRead(0, status);
+            ++without;
+        }
+    }
+    QCOMPARE(run.done(), pages.size());
+    QCOMPARE(run.failed(), failed);
+    QCOMPARE(run.withoutNumbers(), without);
+    QCOMPARE(run.closingText(), text);
+    QCOMPARE(run.noNumbersReason(), noNumbers);
+    // Only failed fetches have reasons under the first line.
+    QCOMPARE(run.reasons(), failed > 0 ? QStringList{dropped} : QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestRunTally)

@@ -165,7 +165,9 @@ void FetchSeries::finish(FetchLane &lane, CURLcode result)
 {
     try {
         const QString text = lane.client.endTransfer(result);
-        m_finished.emplace(lane.index, FetchedPage::succeeded(lane.index, lane.address, text));
+        m_finished.emplace(
+            lane.index,
+            FetchedPage::succeeded(lane.index, lane.address, text, lane.client.lastStatus()));
     } catch (const SiteError &error) {
         m_finished.emplace(lane.index, FetchedPage::failed(lane.index, lane.address, error));
     }

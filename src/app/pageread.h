@@ -17,6 +17,10 @@ struct PageRead
     Value value;     // empty when the read failed
     QString failure; // the user-facing reason (failureReason()); empty on success
     int status = 0;  // the HTTP status the page came with; 0 when none came
+    // False when the page came without the markup its parser reads at all (a
+    // message page without its message table: another layout, a maintenance
+    // page); such a page is read, and its empty value says nothing.
+    bool recognised = true;
 
     bool ok() const { return failure.isEmpty(); }
 };
@@ -59,7 +63,9 @@ auto readPage(SiteClient &client, const QString &address, Parse &&parse, const Q
 template <typename Parse>
 auto readPage(const FetchedPage &page, Parse &&parse, const QString &what)
 {
-    return attemptRead(what, page.address(), [&] { return parse(page.text()); });
+    auto result = attemptRead(what, page.address(), [&] { return parse(page.text()); });
+    result.status = page.status();
+    return result;
 }
 
 #endif // TAVRIMO_PAGEREAD_H

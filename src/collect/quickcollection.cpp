@@ -4,14 +4,16 @@
 #include "app/parallelfetch.h"
 #include "app/sitepaths.h"
 #include "listingparser.h"
+#include "runtally.h"
 
-QString collectQuickListing(ParallelFetch &pages,
-                            const std::function<void(const NumberRecord &)> &add)
+QuickListing collectQuickListing(ParallelFetch &pages,
+                                 const std::function<void(const NumberRecord &)> &add)
 {
     const QString siteBase = pages.settings().siteBase;
     const std::chrono::milliseconds parseLimit(pages.settings().parseLimitMs);
     int next = 0;
-    QString failure;
+    RunTally tally;
+    tally.start(3);
     pages.fetch(
         [&]() -> std::optional<QString> {
             if (next == 3) {
@@ -27,13 +29,20 @@ QString collectQuickListing(ParallelFetch &pages,
                 },
                 QStringLiteral("获取手机号码失败"));
             if (!read.ok()) {
-                failure = read.failure;
+                tally.pageDone(read.failure);
                 return false;
             }
             for (const NumberRecord &record : read.value) {
                 add(record);
             }
+            tally.pageRead(int(read.value.size()), read.status);
             return true;
         });
-    return failure;
+    QuickListing result;
+    if (tally.failed() > 0) {
+        result.failure = tally.reasons().value(0);
+    } else if (tally.withoutNumbers() == tally.pages()) {
+        result.noNumbers = tally.noNumbersReason();
+    }
+    return result;
 }

@@ -9,12 +9,23 @@
 
 class ParallelFetch;
 
+// What quick collection came to.
+struct QuickListing
+{
+    // Why the first page that could not be read failed (failureReason());
+    // empty when all three were read.
+    QString failure;
+    // When all three were read and none gave a number, why (noNumbersReason():
+    // the site's error status, or a layout the program does not read); else
+    // empty.
+    QString noNumbers;
+};
+
 // Fetches the quick listing's three pages at once with `pages` and hands
 // every record to `add`, page by page, in page order. Stops at the first page,
-// in that order, that cannot be read and returns why (failureReason()); the
-// records of the pages before it have been handed on, those after it are
-// not. Empty when all three were read.
-QString collectQuickListing(ParallelFetch &pages,
-                            const std::function<void(const NumberRecord &)> &add);
+// in that order, that cannot be read and says why; the records of the pages
+// before it have been handed on, those after it are not.
+QuickListing collectQuickListing(ParallelFetch &pages,
+                                 const std::function<void(const NumberRecord &)> &add);
 
 #endif // TAVRIMO_QUICKCOLLECTION_H

@@ -47,9 +47,13 @@ void RunController::stop()
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
-void RunController::pageDone(const QString &failure)
+void RunController::pageDone(const QString &failure, int records, int status)
 {
-    m_tally.pageDone(failure);
+    if (failure.isEmpty()) {
+        m_tally.pageRead(records, status);
+    } else {
+        m_tally.pageDone(failure);
+    }
     emit progressed(m_tally.done(), m_tally.pages());
 }
 

@@ -1,10 +1,13 @@
 #ifndef TAVRIMO_RUNTALLY_H
 #define TAVRIMO_RUNTALLY_H
 
+#include <QList>
 #include <QStringList>
 
 // How far a background run has got, page by page, and what its closing box
-// says: whether all, some or none of its pages could be read, and why not.
+// says: whether all, some or none of its pages could be read, and why not;
+// and how many of those read gave no number, for a blocked site or a changed
+// layout is not a run that went well.
 class RunTally
 {
 public:
@@ -12,12 +15,19 @@ public:
     // A page taken from the queue: `failure` is empty when it was read, else
     // the user-facing reason it could not be.
     void pageDone(const QString &failure);
+    // A page taken from the queue and read, that gave `records` numbers with
+    // the HTTP status `status` (0: not known).
+    void pageRead(int records, int status);
 
     int pages() const { return m_pages; }
     int done() const { return m_done; }
     int failed() const { return m_failed; }
+    // Pages read that gave no number.
+    int withoutNumbers() const { return m_withoutNumbers; }
     // Distinct reasons, in the order they first came.
     const QStringList &reasons() const { return m_reasons; }
+    // Why the pages read gave no number, as noNumbersReason() words it.
+    QString noNumbersReason() const;
     // The first line of the closing box.
     QString closingText() const;
 
@@ -25,7 +35,14 @@ private:
     int m_pages = 0;
     int m_done = 0;
     int m_failed = 0;
+    int m_withoutNumbers = 0;
+    QList<int> m_errorStatuses; // of pages without numbers, distinct, outside 2xx
     QStringList m_reasons;
 };
+
+// Why pages that were read gave no number: the error statuses they came with
+// ("网站返回 HTTP 403"), or, when they came with none, that the site's pages
+// no longer hold numbers where the program reads them.
+QString noNumbersReason(const QList<int> &errorStatuses);
 
 #endif // TAVRIMO_RUNTALLY_H

@@ -38,14 +38,14 @@ void thread_html::run()
                 },
                 QStringLiteral("页面获取失败"));
             if (!page.ok()) {
-                emit pageDone(page.failure);
+                emit pageDone(page.failure, 0, page.status);
                 return true;
             }
             for (const NumberRecord &record : page.value) {
                 emit signal(record);
                 emit bools(m_done);
             }
-            emit pageDone(QString());
+            emit pageDone(QString(), int(page.value.size()), page.status);
             return true;
         });
     if (isInterruptionRequested()) {

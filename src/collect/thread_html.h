@@ -22,8 +22,9 @@ signals:
     void signal(const NumberRecord &record);
     void bools(bool done);
     // Once per page taken from the queue, after that page's records: empty
-    // when the page was read, else why it failed (failureReason()).
-    void pageDone(const QString &failure);
+    // when the page was read, else why it failed (failureReason()); the
+    // number of records it gave and the HTTP status it came with (0: none).
+    void pageDone(const QString &failure, int records, int status);
 
 protected:
     void run() override;

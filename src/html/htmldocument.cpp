@@ -32,6 +32,48 @@ xmlXPathCompExpr *compiled(const char *xpath)
     return slot.get();
 }
 
+// Appends the text below `top`, as XPath's string() gives it, to `text`.
+// Every node walked costs one from `budget` and every byte of text another;
+// false once it has run out.
+bool gatherText(const xmlNode *top, QByteArray &text, qint64 &budget)
+{
+    if (top->type != XML_ELEMENT_NODE) {
+        xmlChar *content = xmlNodeGetContent(top);
+        const qint64 length =
+            content ? qint64(qstrlen(reinterpret_cast<const char *>(content))) : 0;
+        budget -= length + 1;
+        if (budget >= 0 && content) {
+            text.append(reinterpret_cast<const char *>(content), int(length));
+        }
+        xmlFree(content);
+        return budget >= 0;
+    }
+    const xmlNode *node = top;
+    while (node) {
+        if (--budget < 0) {
+            return false;
+        }
+        if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+            && node->content) {
+            const qint64 length = qint64(qstrlen(reinterpret_cast<const char *>(node->content)));
+            budget -= length;
+            if (budget < 0) {
+                return false;
+            }
+            text.append(reinterpret_cast<const char *>(node->content), int(length));
+        }
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (node != top && !node->next) {
+            node = node->parent;
+        }
+        node = node == top ? nullptr : node->next;
+    }
+    return true;
+}
+
 } // namespace
 
 // XML_PARSE_HUGE lifts the nesting limit of 256 elements, past which the parser
@@ -41,8 +83,10 @@ const int HtmlDocument::ParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR
     | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
 
 HtmlDocument::HtmlDocument(const QString &text, std::chrono::milliseconds parseLimit)
-    : m_doc(parseHtml(text.toUtf8(), parseLimit))
 {
+    const QByteArray utf8 = text.toUtf8();
+    m_pageBytes = utf8.size();
+    m_doc = parseHtml(utf8, parseLimit);
     if (!m_doc || !xmlDocGetRootElement(m_doc)) {
         if (m_doc) {
             xmlFreeDoc(m_doc);
@@ -103,4 +147,64 @@ void HtmlDocument::keepNodes(const char *name, const char *xpath)
     if (xmlXPathRegisterVariable(m_context, reinterpret_cast<const xmlChar *>(name), nodes) != 0) {
         xmlXPathFreeObject(nodes);
     }
+}
+
+bool HtmlDocument::selects(const char *xpath) const
+{
+    xmlXPathCompExpr *expr = compiled(xpath);
+    if (!expr) {
+        return false;
+    }
+    const std::unique_ptr<xmlXPathObject, ObjectFree> result(xmlXPathCompiledEval(expr, m_context));
+    return result && result->type == XPATH_NODESET && result->nodesetval
+        && result->nodesetval->nodeNr > 0;
+}
+
+std::vector<HtmlDocument::CellTexts> HtmlDocument::rowTexts(
+    const char *rows, std::initializer_list<const char *> cells) const
+{
+    std::vector<CellTexts> texts;
+    xmlXPathCompExpr *rowsExpr = compiled(rows);
+    std::vector<xmlXPathCompExpr *> cellExprs;
+    for (const char *cell : cells) {
+        cellExprs.push_back(compiled(cell));
+    }
+    if (!rowsExpr) {
+        return texts;
+    }
+    const std::unique_ptr<xmlXPathObject, ObjectFree> found(
+        xmlXPathCompiledEval(rowsExpr, m_context));
+    if (!found || found->type != XPATH_NODESET || !found->nodesetval) {
+        return texts;
+    }
+    // Rows side by side walk each node once and gather each character once:
+    // the page's size, with room for the elements the parser adds itself.
+    qint64 budget = 2 * m_pageBytes + 4096;
+    const xmlNodeSet *nodes = found->nodesetval;
+    texts.reserve(size_t(nodes->nodeNr));
+    xmlNode *const before = m_context->node;
+    for (int i = 0; i < nodes->nodeNr; ++i) {
+        m_context->node = nodes->nodeTab[i];
+        CellTexts row;
+        row.reserve(cellExprs.size());
+        for (xmlXPathCompExpr *expr : cellExprs) {
+            const std::unique_ptr<xmlXPathObject, ObjectFree> cell(
+                expr ? xmlXPathCompiledEval(expr, m_context) : nullptr);
+            if (!cell || cell->type != XPATH_NODESET || !cell->nodesetval
+                || cell->nodesetval->nodeNr == 0) {
+                row.emplace_back();
+                continue;
+            }
+            QByteArray text;
+            if (!gatherText(cell->nodesetval->nodeTab[0], text, budget)) {
+                m_context->node = before;
+                throw SiteError(SiteError::Kind::TooComplex,
+                                QStringLiteral("the page's tables nest too deep to read"));
+            }
+            row.emplace_back(QString::fromUtf8(text));
+        }
+        texts.push_back(std::move(row));
+    }
+    m_context->node = before;
+    return texts;
 }

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 #include <chrono>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 typedef struct _xmlDoc xmlDoc;
 typedef struct _xmlXPathContext xmlXPathContext;
@@ -38,9 +41,28 @@ public:
     // the whole page again. Same rules for the expression as above.
     void keepNodes(const char *name, const char *xpath);
 
+    // Whether the expression selects any node. Same rules as above.
+    bool selects(const char *xpath) const;
+
+    // The texts of one node that rowTexts() reads: one per cell expression,
+    // none where the expression selects no node.
+    using CellTexts = std::vector<std::optional<QString>>;
+
+    // For every node `rows` selects, in document order, the text of each of
+    // `cells`, expressions evaluated from that node (such as "td[2]"): all
+    // the text of the first node a cell selects, that of the elements inside
+    // it included, in document order, as XPath's string() gives it. Same
+    // rules for the expressions as above. Throws SiteError (TooComplex) once
+    // the nodes walked and the text gathered outgrow the page itself: only
+    // cells whose rows nest one inside another can make them, every level
+    // copying the text below it again.
+    std::vector<CellTexts> rowTexts(const char *rows,
+                                    std::initializer_list<const char *> cells) const;
+
 private:
     xmlDoc *m_doc = nullptr;
     xmlXPathContext *m_context = nullptr;
+    qint64 m_pageBytes = 0;
 };
 
 #endif // TAVRIMO_HTMLDOCUMENT_H

@@ -11,9 +11,24 @@
 
 class SiteClient;
 
-// The messages on a message page's text: contents and times paired by
-// position, cut to the shorter list. Throws SiteError when the text holds no
-// element at all or takes the parser longer than `parseLimit`.
+// A message page as read: its messages, and whether it had a message table
+// at all. A page in another layout, or a maintenance page, has none; a number
+// without texts has the table and no rows.
+struct MessagePage
+{
+    QList<MessageEntry> entries;
+    bool hasTable = false;
+};
+
+// The messages on a message page's text, one per row of the message tables'
+// bodies, in page order: the content is all the text of the row's second
+// cell, the time all that of its third (th cells are not counted). A row
+// with neither is not a message; a missing cell gives that message an empty
+// value. Throws SiteError when the text holds no element at all or takes the
+// parser longer than `parseLimit`.
+MessagePage parseMessageTable(const QString &pageText,
+                              std::chrono::milliseconds parseLimit = DefaultParseLimit);
+// Its messages alone.
 QList<MessageEntry> parseMessagePage(const QString &pageText,
                                      std::chrono::milliseconds parseLimit = DefaultParseLimit);
 
@@ -21,9 +36,12 @@ QList<MessageEntry> parseMessagePage(const QString &pageText,
 // client's parse limit. Throws SiteError. Every read of a message page, the
 // reader's and a watch's, comes here.
 QList<MessageEntry> get_content(SiteClient &client, const QString &address);
+// The same with whether the page had a message table.
+MessagePage get_messages(SiteClient &client, const QString &address);
 
 // get_content as a page read: the messages and the status they came with, or
-// the reason there are none; a failure is traced as a failed read.
+// the reason there are none; a failure is traced as a failed read. A page
+// without a message table is read, and not `recognised`.
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address);
 
 #endif // TAVRIMO_MESSAGEPAGE_H

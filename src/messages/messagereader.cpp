@@ -65,20 +65,21 @@ QString MessageReader::emptyStateText() const
 }
 
 void MessageReader::showEntries(const QString &number, const QList<MessageEntry> &entries,
-                                int status)
+                                int status, bool hasTable)
 {
-    drawEntries(number, entries, status);
+    drawEntries(number, entries, status, hasTable);
     m_watch->noteRead(entries);
 }
 
 void MessageReader::drawEntries(const QString &number, const QList<MessageEntry> &entries,
-                                int status)
+                                int status, bool hasTable)
 {
     // The selection stays with its messages, not with the rows.
     const ReaderSelection selected = ReaderSelection::take(*tableget, m_shown);
     m_number = number;
     m_page = entries;
     m_status = status;
+    m_hasTable = hasTable;
     m_shown = entries.mid(0, RowCount);
     const int shown = m_shown.size();
     for (int row = 0; row < shown; ++row) {
@@ -98,7 +99,7 @@ void MessageReader::drawEntries(const QString &number, const QList<MessageEntry>
         }
     }
     selected.restore(*tableget, m_shown);
-    tableget->setEmptyStateText(emptyReaderText(number, status));
+    tableget->setEmptyStateText(emptyReaderText(number, status, hasTable));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
 }
@@ -120,7 +121,7 @@ void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int statu
                                    const QList<MessageEntry> &fresh)
 {
     // Most polls bring the page as it was: the rows stay as they are drawn.
-    if (entries == m_page && status == m_status) {
+    if (entries == m_page && status == m_status && m_hasTable) {
         return;
     }
     m_unseen.unite(messageKeys(fresh));
@@ -199,7 +200,7 @@ QString MessageReader::load(const QString &number)
         page = m_read();
     }
     if (page.ok()) {
-        showEntries(number, page.value, page.status);
+        showEntries(number, page.value, page.status, page.recognised);
     }
     return page.failure;
 }

@@ -43,8 +43,10 @@ public:
     using PageReader = std::function<PageRead<QList<MessageEntry>>()>;
 
     // Fills the rows from the top and empties the ones no entry reaches.
-    // `status` is the HTTP status the page came with (0: not known).
-    void showEntries(const QString &number, const QList<MessageEntry> &entries, int status = 0);
+    // `status` is the HTTP status the page came with (0: not known);
+    // `hasTable` whether the page had a message table at all.
+    void showEntries(const QString &number, const QList<MessageEntry> &entries, int status = 0,
+                     bool hasTable = true);
     QTableWidget *table() const;
     // Selects the first message, and makes it current, so that copying
     // works at once; selects nothing when there is none.
@@ -85,7 +87,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void drawEntries(const QString &number, const QList<MessageEntry> &entries, int status);
+    void drawEntries(const QString &number, const QList<MessageEntry> &entries, int status,
+                     bool hasTable = true);
     // A watch's poll read the page; `fresh` are the messages new on it.
     void takePolledPage(const QList<MessageEntry> &entries, int status,
                         const QList<MessageEntry> &fresh);
@@ -103,6 +106,7 @@ private:
     PageReader m_read;
     QList<MessageEntry> m_page;  // the entries of the page shown
     int m_status = 0;            // and the status it came with
+    bool m_hasTable = true;      // and whether it had a message table
     QList<MessageEntry> m_shown; // the entries in the rows
     QSet<MessageKey> m_unseen;   // new messages not yet looked at
     QPointer<DesktopNotifier> m_notifier;

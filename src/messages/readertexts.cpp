@@ -1,12 +1,24 @@
 #include "readertexts.h"
 
-QString emptyReaderText(const QString &number, int status)
+#include "net/failurereason.h"
+
+QString emptyReaderText(const QString &number, int status, bool hasTable)
 {
     if (status == 404 || status == 410) {
         return QStringLiteral("该号码已不在网站上（%1）").arg(status);
     }
-    const QString none = QStringLiteral("暂无短信");
-    return number.isEmpty() ? none : number + QLatin1Char(' ') + none;
+    QString why = QStringLiteral("暂无短信");
+    if (status != 0 && (status < 200 || status > 299)) {
+        why = statusReason(status);
+    } else if (!hasTable) {
+        why = noMessageTableText();
+    }
+    return number.isEmpty() ? why : number + QLatin1Char(' ') + why;
+}
+
+QString noMessageTableText()
+{
+    return QStringLiteral("页面里没有短信列表（网站可能已改版）");
 }
 
 QString moreMessagesText(int messages, int rows)

@@ -7,8 +7,14 @@
 // What a reader says about the page it shows, beside the messages.
 
 // Where the table has no messages: whose they would be, or, when the site
-// answered that the page is gone (404, 410), that the number is gone.
-QString emptyReaderText(const QString &number, int status);
+// answered that the page is gone (404, 410), that the number is gone. A page
+// with another error status, or without a message table (`hasTable` false),
+// holds no texts to show: the reader says so rather than "no texts", for the
+// user would wait for a code that cannot come.
+QString emptyReaderText(const QString &number, int status, bool hasTable = true);
+
+// Why a page read without error shows no texts: it has no message table.
+QString noMessageTableText();
 
 // Under the table, when the page holds more messages than the rows show;
 // empty when it holds no more.

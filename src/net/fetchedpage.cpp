@@ -6,10 +6,12 @@ FetchedPage::FetchedPage(int index, const QString &address)
 {
 }
 
-FetchedPage FetchedPage::succeeded(int index, const QString &address, const QString &text)
+FetchedPage FetchedPage::succeeded(int index, const QString &address, const QString &text,
+                                   int status)
 {
     FetchedPage page(index, address);
     page.m_text = text;
+    page.m_status = status;
     return page;
 }
 

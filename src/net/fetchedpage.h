@@ -12,12 +12,15 @@
 class FetchedPage
 {
 public:
-    static FetchedPage succeeded(int index, const QString &address, const QString &text);
+    static FetchedPage succeeded(int index, const QString &address, const QString &text,
+                                 int status);
     static FetchedPage failed(int index, const QString &address, const SiteError &error);
 
     // Its place in the series, counting from 0.
     int index() const { return m_index; }
     const QString &address() const { return m_address; }
+    // The HTTP status its text came with; 0 when the fetch failed.
+    int status() const { return m_status; }
     bool ok() const { return !m_failure; }
     // The decoded body, as SiteClient::fetchPage gives it; throws the
     // SiteError the fetch ended with, as fetchPage throws it.
@@ -29,6 +32,7 @@ private:
     int m_index;
     QString m_address;
     QString m_text;
+    int m_status = 0;
     std::optional<SiteError> m_failure;
 };
 

@@ -3,6 +3,7 @@
 #include "app/siteclient.h"
 #include "jobs/jobthread.h"
 #include "messages/messagepage.h"
+#include "messages/readertexts.h"
 #include "net/failurereason.h"
 #include "newmessages.h"
 #include "trace/trace.h"
@@ -78,7 +79,7 @@ void MessageWatch::pollNow()
 
 void MessageWatch::know(const QList<MessageEntry> &entries)
 {
-    m_known = entries.mid(0, m_shown);
+    m_known.unite(messageKeys(entries));
 }
 
 int MessageWatch::nextWaitMs() const
@@ -153,13 +154,16 @@ void MessageWatch::takeResult(const MessagePageRead &page)
         trace(QStringLiteral("阅读短信失败 %1: HTTP %2").arg(m_address).arg(page.status));
         result.value.clear();
         result.failure = statusReason(page.status);
+    } else if (page.ok() && !page.recognised) {
+        // Nor is a maintenance page, or one in another layout.
+        trace(QStringLiteral("阅读短信失败 %1: no message table").arg(m_address));
+        result.failure = noMessageTableText();
     }
     m_failures = result.ok() ? 0 : m_failures + 1;
     schedule();
     if (result.ok()) {
-        const QList<MessageEntry> shown = result.value.mid(0, m_shown);
-        const QList<MessageEntry> fresh = newMessages(m_known, shown);
-        m_known = shown;
+        const QList<MessageEntry> fresh = newMessages(m_known, result.value.mid(0, m_shown));
+        know(result.value);
         emit pageRead(result.value, result.status, fresh);
     }
     emit polled(result);

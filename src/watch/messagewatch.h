@@ -4,6 +4,7 @@
 #include "app/pageread.h"
 #include "app/sitesettings.h"
 #include "messages/messageentry.h"
+#include "newmessages.h"
 #include "watchtiming.h"
 
 #include <QDateTime>
@@ -19,14 +20,16 @@ using MessagePageRead = PageRead<QList<MessageEntry>>;
 // Reads one number's message page again and again, each time on a thread of
 // its own with a client of its own, so that no window waits for it, and says
 // which of its messages are new: among the first `shown` of the page and not
-// among the first `shown` of the page it last knew (the one the reader read
-// itself, or the last it handed on). The next
+// among any message it ever knew (the pages the reader read itself, and those
+// it handed on), so that no text is new twice, whatever pages came between.
+// The next
 // poll is timed from the end of the last, never overlapping it; after a failed
 // poll the wait doubles, up to the longest wait, and after a good one it is
 // the interval again. Watching stops when asked, when its time is up and when
 // the site says the page is gone (404, 410); a page with another error
-// status is a failed poll. A poll still running when the watch stops or goes
-// is abandoned: asked to stop, and its result dropped.
+// status, or one without a message table, is a failed poll. A poll still
+// running when the watch stops or goes is abandoned: asked to stop, and its
+// result dropped.
 class MessageWatch : public QObject
 {
     Q_OBJECT
@@ -84,7 +87,7 @@ private:
     const QString m_address;
     const WatchTiming m_timing;
     const int m_shown;
-    QList<MessageEntry> m_known; // the first `shown` messages of the page last known
+    QSet<MessageKey> m_known; // every message of every page known
     QTimer m_next;
     QDateTime m_nextAt; // when m_next fires
     QTimer m_timeUp;

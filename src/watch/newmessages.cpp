@@ -61,7 +61,11 @@ QSet<MessageKey> messageKeys(const QList<MessageEntry> &entries)
 
 QList<MessageEntry> newMessages(const QList<MessageEntry> &before, const QList<MessageEntry> &after)
 {
-    const QSet<MessageKey> known = messageKeys(before);
+    return newMessages(messageKeys(before), after);
+}
+
+QList<MessageEntry> newMessages(const QSet<MessageKey> &known, const QList<MessageEntry> &after)
+{
     QList<MessageEntry> fresh;
     for (const MessageEntry &entry : after) {
         if (!known.contains(messageKey(entry))) {

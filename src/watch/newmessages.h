@@ -18,6 +18,8 @@ QSet<MessageKey> messageKeys(const QList<MessageEntry> &entries);
 // The entries of `after`, in its order, whose key is not among `before`'s.
 QList<MessageEntry> newMessages(const QList<MessageEntry> &before,
                                 const QList<MessageEntry> &after);
+// The same against the keys of every message known before.
+QList<MessageEntry> newMessages(const QSet<MessageKey> &known, const QList<MessageEntry> &after);
 
 // What the desktop is told of new messages to `number`.
 struct NewMessageNotice

@@ -131,16 +131,19 @@ void NumberWindow::ButIsTrue(bool flag)
 
 void NumberWindow::get_mobile()
 {
-    QString failure;
+    QuickListing quick;
     {
         const BusyCursor busy;
         clearTable();
-        failure = collectQuickListing(m_quickPages,
-                                      [this](const NumberRecord &record) { addItem(record); });
+        quick = collectQuickListing(m_quickPages,
+                                    [this](const NumberRecord &record) { addItem(record); });
     }
     // The rows already added stay.
-    if (!failure.isEmpty()) {
-        showInfo(QStringLiteral("获取手机号码失败!"), {failure});
+    if (!quick.failure.isEmpty()) {
+        showInfo(QStringLiteral("获取手机号码失败!"), {quick.failure});
+    } else if (!quick.noNumbers.isEmpty()) {
+        // Three pages without a number: a blocked site or a changed layout.
+        showInfo(QStringLiteral("没有采集到号码"), {quick.noNumbers});
     }
 }
 

@@ -14,6 +14,12 @@
 #include <algorithm>
 
 LocalSite::LocalSite()
+    : LocalSite(QStringList())
+{
+}
+
+LocalSite::LocalSite(const QStringList &options)
+    : m_options(options)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -47,7 +53,7 @@ void LocalSite::start(const QStringList &options)
         startServer(m_process,
                     QStringList{QStringLiteral(TAVRIMO_DEMO_SITE), QStringLiteral("--state-dir"),
                                 m_dir.path(), QStringLiteral("--cards"), QStringLiteral("5")}
-                        + options,
+                        + m_options + options,
                     m_dir.path(), QStringLiteral("local site"), m_error);
     if (!m_error.isEmpty()) {
         return;

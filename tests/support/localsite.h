@@ -14,6 +14,8 @@ class LocalSite
 {
 public:
     LocalSite();
+    // Started with further options of the server's own (--blocked and the like).
+    explicit LocalSite(const QStringList &options);
     ~LocalSite();
     LocalSite(const LocalSite &) = delete;
     LocalSite &operator=(const LocalSite &) = delete;
@@ -74,6 +76,7 @@ public:
 private:
     void start(const QStringList &options);
 
+    QStringList m_options; // the server's own, kept for a restart
     QTemporaryDir m_dir;
     QProcess m_process;
     bool m_ready = false;
