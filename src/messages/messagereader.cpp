@@ -2,6 +2,7 @@
 
 #include "desktop/desktopnotifier.h"
 #include "messagetable.h"
+#include "readeraccess.h"
 #include "readertexts.h"
 #include "verificationcode.h"
 #include "watchcontrol.h"
@@ -44,6 +45,7 @@ MessageReader::MessageReader(QWidget *parent)
     vbox2->addWidget(tableget);
     countLine->setObjectName(QStringLiteral("countLine"));
     tableget->viewport()->installEventFilter(this);
+    arrangeReaderAccess(tableget);
 }
 
 QTableWidget *MessageReader::table() const
@@ -72,6 +74,7 @@ void MessageReader::drawEntries(const QString &number, const QList<MessageEntry>
                                 int status)
 {
     m_number = number;
+    nameReader(this, tableget, number);
     m_page = entries;
     m_status = status;
     m_shown = entries.mid(0, RowCount);
@@ -261,10 +264,16 @@ void MessageReader::showMenu(const QPoint &pos)
     QMenu menu(this);
     QAction *copyText = menu.addAction(QStringLiteral("复制短信内容"));
     copyText->setShortcut(QKeySequence::Copy);
+    copyText->setShortcutVisibleInContextMenu(true);
     copyText->setEnabled(!content.isEmpty());
     QAction *copyCodeAction = menu.addAction(QStringLiteral("复制验证码"));
     copyCodeAction->setEnabled(!findVerificationCode(content).isEmpty());
     menu.addSeparator();
+    // The key is the reader's own (keyPressEvent); the entry only shows it.
+    QAction *refreshAction = menu.addAction(QStringLiteral("刷新"));
+    refreshAction->setShortcut(Qt::Key_F5);
+    refreshAction->setShortcutVisibleInContextMenu(true);
+    refreshAction->setEnabled(bool(m_read));
     menu.addAction(m_watch->action());
 
     const QAction *choice = menu.exec(tableget->viewport()->mapToGlobal(pos));
@@ -272,5 +281,7 @@ void MessageReader::showMenu(const QPoint &pos)
         copyContent();
     } else if (choice == copyCodeAction) {
         copyCode();
+    } else if (choice == refreshAction && !m_watch->pollNow()) {
+        refresh();
     }
 }

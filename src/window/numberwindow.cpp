@@ -9,9 +9,11 @@
 #include "runprogressbar.h"
 #include "sponsordialog.h"
 #include "tablemenu.h"
+#include "windowaccess.h"
 #include "trace/trace.h"
 #include "widgets/busycursor.h"
 #include "widgets/infobox.h"
+#include "widgets/linklabel.h"
 #include "widgets/windowplacement.h"
 
 #include <QClipboard>
@@ -48,8 +50,8 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     centreOnScreen(this);
 
     gbox = named(new QGridLayout(this), "gbox");
-    lable = named(new QLabel(QStringLiteral("<a href=\"#\" style=\"color:red\">赞助</a>"), this),
-                  "lable");
+    lable = named(
+        new LinkLabel(QStringLiteral("<a href=\"#\" style=\"color:red\">赞助</a>"), this), "lable");
     lable->setFont(QFont(QStringLiteral("Roman times"), 12, QFont::Bold));
     lable_page = named(new QLabel(QStringLiteral("页"), this), "lable_page");
     butadd = named(new QPushButton(QStringLiteral("获取手机号码"), this), "butadd");
@@ -68,6 +70,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     gbox->addWidget(combox, 1, 4);
     gbox->addWidget(lable_page, 1, 5);
     gbox->addWidget(lable, 1, 6);
+    arrangeWindowAccess({tableWidget, butup, butadd, combox, lable_page, lable});
 
     connect(lable, &QLabel::linkActivated, this, &NumberWindow::wxbox_click);
     connect(butadd, &QPushButton::clicked, this, &NumberWindow::startThread);
