@@ -85,6 +85,12 @@ void MessageTable::paintEvent(QPaintEvent *event)
 
 void MessageTable::keyPressEvent(QKeyEvent *event)
 {
+    // Tab with no other stop in the reader comes here: the view would take
+    // it as typing and start editing the current cell.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
     if (event->matches(QKeySequence::Copy) && state() != EditingState) {
         emit copyKeyPressed();
         event->accept();

@@ -90,10 +90,6 @@ FilterBar::FilterBar(NumberTable *table, QWidget *parent)
     row->addWidget(m_country);
     row->addWidget(m_status);
     row->addWidget(m_shown);
-    // The fields first, where the focus lands, then the button that closes.
-    setTabOrder(m_number, m_country);
-    setTabOrder(m_country, m_status);
-    setTabOrder(m_status, m_close);
 
     m_recount.setSingleShot(true);
     connect(&m_recount, &QTimer::timeout, this, &FilterBar::recount);
@@ -116,6 +112,15 @@ void FilterBar::focusText()
 {
     m_number->setFocus(Qt::ShortcutFocusReason);
     m_number->selectAll();
+}
+
+void FilterBar::followInTabOrder(QWidget *previous)
+{
+    // The fields first, where the focus lands, then the button that closes.
+    setTabOrder(previous, m_number);
+    setTabOrder(m_number, m_country);
+    setTabOrder(m_country, m_status);
+    setTabOrder(m_status, m_close);
 }
 
 void FilterBar::keyPressEvent(QKeyEvent *event)

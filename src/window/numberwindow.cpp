@@ -182,6 +182,7 @@ void NumberWindow::openFilter()
         filter = named(new FilterBar(tableWidget, this), "filter");
         gbox->addWidget(filter, 2, 1, 1, 6); // under the controls, as wide as the table
         connect(filter, &FilterBar::closed, this, [this] { filter = nullptr; });
+        filter->followInTabOrder(lable); // after the row above it
         filter->show(); // now, not once the layout gets to it: it takes the focus
     }
     filter->focusText();
