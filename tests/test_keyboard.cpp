@@ -235,8 +235,8 @@ void TestKeyboard::readerByKeyboard()
     QCOMPARE(watch.seen(), 1);
     QVERIFY(tabStayed);
     QCOMPARE(picker.menuPos, expectedPos);
-    QCOMPARE(picker.entries, (QStringList{"复制短信内容", "复制验证码", QString(), "刷新", "自动刷新"}));
-    QCOMPARE(picker.keys, (QStringList{"Ctrl+C", QString(), QString(), "F5", "Ctrl+R"}));
+    QCOMPARE(picker.entries, (QStringList{"复制短信内容", "复制验证码", QString(), "自动刷新", "刷新"}));
+    QCOMPARE(picker.keys, (QStringList{"Ctrl+C", QString(), QString(), "Ctrl+R", "F5"}));
     // "刷新" reads the page again, as F5 does.
     QCOMPARE(readsAfter, readsBefore + 1);
 }

@@ -558,7 +558,7 @@ void TestMessageReader::copyEntries()
     if (!entry.isEmpty()) {
         // The copy entries, then, after a separator, the ones that read again.
         QCOMPARE(offered,
-                 (QStringList{"复制短信内容", "复制验证码", QString(), "刷新", "自动刷新"}));
+                 (QStringList{"复制短信内容", "复制验证码", QString(), "自动刷新", "刷新"}));
         QCOMPARE(offeredEnabled.mid(0, 2), enabled);
         QVERIFY(offeredEnabled.last());
     }

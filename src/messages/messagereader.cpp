@@ -269,12 +269,12 @@ void MessageReader::showMenu(const QPoint &pos)
     QAction *copyCodeAction = menu.addAction(QStringLiteral("复制验证码"));
     copyCodeAction->setEnabled(!findVerificationCode(content).isEmpty());
     menu.addSeparator();
+    menu.addAction(m_watch->action());
     // The key is the reader's own (keyPressEvent); the entry only shows it.
     QAction *refreshAction = menu.addAction(QStringLiteral("刷新"));
     refreshAction->setShortcut(Qt::Key_F5);
     refreshAction->setShortcutVisibleInContextMenu(true);
     refreshAction->setEnabled(bool(m_read));
-    menu.addAction(m_watch->action());
 
     const QAction *choice = menu.exec(tableget->viewport()->mapToGlobal(pos));
     if (choice == copyText) {
