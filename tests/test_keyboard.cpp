@@ -109,9 +109,8 @@ void TestKeyboard::tabFollowsTheEye_data()
 
     const QStringList row{"tableWidget", "butup", "butadd", "combox", "lable"};
     QTest::newRow("the window") << false << row + QStringList{"tableWidget"};
-    QTest::newRow("with the filter open")
-        << true
-        << row
+    QTest::newRow("with the filter open") << true
+                                          << row
             + QStringList{"filterNumber", "filterCountry", "filterStatus", "filterClose",
                           "tableWidget"};
 }
@@ -175,8 +174,9 @@ void TestKeyboard::tableMenuByKeyboard()
 
     // At the current row, offering the keys the table answers to.
     QCOMPARE(picker.menuPos, currentCellOnScreen(table));
-    QCOMPARE(picker.entries, (QStringList{"获取手机号码", "复制手机号码", "阅读短信", "清空表格",
-                                          "选择删除", QString(), "筛选号码"}));
+    QCOMPARE(picker.entries,
+             (QStringList{"获取手机号码", "复制手机号码", "阅读短信", "清空表格", "选择删除",
+                          QString(), "筛选号码"}));
     QCOMPARE(picker.keys,
              (QStringList{QString(), "Ctrl+C", QString(), QString(), "Del", QString(), "Ctrl+F"}));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("8613800000002"));
@@ -199,7 +199,8 @@ void TestKeyboard::readerByKeyboard()
     QFETCH(QString, how);
 
     const QString number = QStringLiteral("8613800000002");
-    const QString path = QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
+    const QString path =
+        QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
     m_fixture.site().setRoutes(
         {{path, LocalSite::page(Pages::messages(Pages::numberedMessages(3)))}});
     addRows();
@@ -235,7 +236,8 @@ void TestKeyboard::readerByKeyboard()
     QCOMPARE(watch.seen(), 1);
     QVERIFY(tabStayed);
     QCOMPARE(picker.menuPos, expectedPos);
-    QCOMPARE(picker.entries, (QStringList{"复制短信内容", "复制验证码", QString(), "自动刷新", "刷新"}));
+    QCOMPARE(picker.entries,
+             (QStringList{"复制短信内容", "复制验证码", QString(), "自动刷新", "刷新"}));
     QCOMPARE(picker.keys, (QStringList{"Ctrl+C", QString(), QString(), "Ctrl+R", "F5"}));
     // "刷新" reads the page again, as F5 does.
     QCOMPARE(readsAfter, readsBefore + 1);

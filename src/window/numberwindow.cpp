@@ -9,12 +9,12 @@
 #include "runprogressbar.h"
 #include "sponsordialog.h"
 #include "tablemenu.h"
-#include "windowaccess.h"
 #include "trace/trace.h"
 #include "widgets/busycursor.h"
 #include "widgets/infobox.h"
 #include "widgets/linklabel.h"
 #include "widgets/windowplacement.h"
+#include "windowaccess.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -50,8 +50,8 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     centreOnScreen(this);
 
     gbox = named(new QGridLayout(this), "gbox");
-    lable = named(
-        new LinkLabel(QStringLiteral("<a href=\"#\" style=\"color:red\">赞助</a>"), this), "lable");
+    lable = named(new LinkLabel(QStringLiteral("<a href=\"#\" style=\"color:red\">赞助</a>"), this),
+                  "lable");
     lable->setFont(QFont(QStringLiteral("Roman times"), 12, QFont::Bold));
     lable_page = named(new QLabel(QStringLiteral("页"), this), "lable_page");
     butadd = named(new QPushButton(QStringLiteral("获取手机号码"), this), "butadd");
@@ -182,7 +182,8 @@ void NumberWindow::openFilter()
         filter = named(new FilterBar(tableWidget, this), "filter");
         gbox->addWidget(filter, 2, 1, 1, 6); // under the controls, as wide as the table
         connect(filter, &FilterBar::closed, this, [this] { filter = nullptr; });
-        filter->followInTabOrder(lable); // after the row above it
+        // Tab reaches it after the row above it.
+        filter->followInTabOrder(lable);
         filter->show(); // now, not once the layout gets to it: it takes the focus
     }
     filter->focusText();
