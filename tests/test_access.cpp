@@ -1,3 +1,4 @@
+#include "accesstree.h"
 #include "app/sitepaths.h"
 #include "messages/messagereader.h"
 #include "messages/watchcontrol.h"
@@ -14,43 +15,6 @@
 
 // What screen readers are told, through the interfaces the desktop's
 // accessibility bridge reads: names, roles, descriptions, the tree.
-namespace {
-
-// The interface of `object` as found by walking down from `root`, as a screen
-// reader does; nothing when the object is not in the tree.
-QAccessibleInterface *inTree(QAccessibleInterface *root, const QObject *object)
-{
-    if (root->object() == object) {
-        return root;
-    }
-    // A table's children are its cells: no widget of ours is among them.
-    if (root->role() == QAccessible::Table) {
-        return nullptr;
-    }
-    for (int i = 0; i < root->childCount(); ++i) {
-        if (QAccessibleInterface *child = root->child(i)) {
-            if (QAccessibleInterface *found = inTree(child, object)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
-QAccessibleInterface *treeOf(QWidget *window, const QObject *object)
-{
-    return inTree(QAccessible::queryAccessibleInterface(window), object);
-}
-
-// The label that names a widget to readers that read labels, if any.
-QString labelName(QAccessibleInterface *iface)
-{
-    const auto labels = iface->relations(QAccessible::Label);
-    return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
-}
-
-} // namespace
-
 class TestAccess : public QObject
 {
     Q_OBJECT
@@ -131,7 +95,7 @@ void TestAccess::windowControls()
 
     auto *widget = m_window->findChild<QWidget *>(object);
     QVERIFY(widget);
-    QAccessibleInterface *iface = treeOf(m_window, widget);
+    QAccessibleInterface *iface = inAccessibleTree(m_window, widget);
     QVERIFY2(iface, "not in the accessible tree");
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(bool(widget->focusPolicy() & Qt::TabFocus), focusable);
@@ -143,7 +107,7 @@ void TestAccess::windowControls()
         QCOMPARE(iface->text(QAccessible::Value), value);
     }
     if (!label.isEmpty()) {
-        QCOMPARE(labelName(iface), label);
+        QCOMPARE(accessibleLabelName(iface), label);
     }
     if (iface->role() == QAccessible::ComboBox) {
 #ifdef Q_OS_UNIX
@@ -185,7 +149,7 @@ void TestAccess::readCellNamesItsNumber()
     if (!edited.isEmpty()) {
         table->item(1, 1)->setText(edited);
     }
-    QAccessibleInterface *iface = treeOf(m_window, table);
+    QAccessibleInterface *iface = inAccessibleTree(m_window, table);
     QVERIFY(iface && iface->tableInterface());
     QAccessibleInterface *cell = iface->tableInterface()->cellAt(1, 4);
     QVERIFY(cell);
@@ -263,10 +227,10 @@ void TestAccess::readerSaysWhatItShows()
     };
     const auto said = [](MessageReader *reader) {
         Said what;
-        QAccessibleInterface *table = treeOf(reader, reader->table());
+        QAccessibleInterface *table = inAccessibleTree(reader, reader->table());
         what.description = table ? table->text(QAccessible::Description) : QStringLiteral("?");
         auto *countLine = reader->findChild<QLabel *>(QStringLiteral("countLine"));
-        QAccessibleInterface *label = treeOf(reader, countLine);
+        QAccessibleInterface *label = inAccessibleTree(reader, countLine);
         if (label && !label->state().invisible) {
             what.line = label->text(QAccessible::Name);
         }
@@ -277,7 +241,7 @@ void TestAccess::readerSaysWhatItShows()
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(reader);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("阅读短信 13800138000"));
         QCOMPARE(reader->windowTitle(), QStringLiteral("阅读短信"));
-        QAccessibleInterface *table = treeOf(reader, reader->table());
+        QAccessibleInterface *table = inAccessibleTree(reader, reader->table());
         QVERIFY(table);
         QCOMPARE(table->text(QAccessible::Name), QStringLiteral("13800138000 的短信"));
         seen.append(said(reader));
@@ -292,7 +256,7 @@ void TestAccess::readerSaysWhatItShows()
         QTest::keyClick(reader, Qt::Key_R, Qt::ControlModifier);
         QVERIFY(reader->watchControl()->isWatching());
         auto *watchLine = reader->findChild<QLabel *>(QStringLiteral("watchLine"));
-        QAccessibleInterface *label = treeOf(reader, watchLine);
+        QAccessibleInterface *label = inAccessibleTree(reader, watchLine);
         QVERIFY(label && !label->state().invisible);
         QCOMPARE(label->text(QAccessible::Name), watchLine->text());
         QVERIFY(label->text(QAccessible::Name).startsWith(QStringLiteral("自动刷新中")));
