@@ -37,8 +37,13 @@ void TestHighDpi::iconsAreDrawnAtTheScreensDensity()
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QPixmap drawn =
-        QIcon(QStringLiteral(":/ic.ico")).pixmap(window.windowHandle(), QSize(size, size));
+    const QIcon icon(QStringLiteral(":/ic.ico"));
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // As the toolkit asks for a window's icons.
+    const QPixmap drawn = icon.pixmap(window.windowHandle(), QSize(size, size));
+#else
+    const QPixmap drawn = icon.pixmap(QSize(size, size), window.devicePixelRatio());
+#endif
     QCOMPARE(drawn.devicePixelRatio(), 2.0);
     QCOMPARE(drawn.size(), QSize(size, size) * 2);
 }
