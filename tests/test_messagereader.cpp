@@ -553,8 +553,9 @@ void TestMessageReader::copyEntries()
     m_window->phone_read();
     QCOMPARE(watch.seen(), 1);
     if (!entry.isEmpty()) {
-        // The copy entries, then, after a separator, the one that watches.
-        QCOMPARE(offered, (QStringList{"复制短信内容", "复制验证码", QString(), "自动刷新"}));
+        // The copy entries, then, after a separator, the ones that read again.
+        QCOMPARE(offered,
+                 (QStringList{"复制短信内容", "复制验证码", QString(), "自动刷新", "刷新"}));
         QCOMPARE(offeredEnabled.mid(0, 2), enabled);
         QVERIFY(offeredEnabled.last());
     }

@@ -8,8 +8,16 @@
 #include <QApplication>
 #include <QIcon>
 
+void setToolkitAttributes()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
+}
+
 int runTavrimo(int &argc, char **argv, const SiteSettings &site)
 {
+    setToolkitAttributes();
     // The request headers are a compiled-in constant, ready before this runs.
     QApplication app(argc, argv);
     // The toolkit's own buttons and menus speak Chinese too.

@@ -2,6 +2,7 @@
 
 #include "desktop/desktopnotifier.h"
 #include "messagetable.h"
+#include "readeraccess.h"
 #include "readerselection.h"
 #include "readertexts.h"
 #include "verificationcode.h"
@@ -47,6 +48,7 @@ MessageReader::MessageReader(QWidget *parent)
     vbox2->addWidget(tableget);
     countLine->setObjectName(QStringLiteral("countLine"));
     tableget->viewport()->installEventFilter(this);
+    arrangeReaderAccess(tableget);
 }
 
 QTableWidget *MessageReader::table() const
@@ -77,6 +79,7 @@ void MessageReader::drawEntries(const QString &number, const QList<MessageEntry>
     // The selection stays with its messages, not with the rows.
     const ReaderSelection selected = ReaderSelection::take(*tableget, m_shown);
     m_number = number;
+    nameReader(this, tableget, number);
     m_page = entries;
     m_status = status;
     m_hasTable = hasTable;
@@ -273,16 +276,24 @@ void MessageReader::showMenu(const QPoint &pos)
     QMenu menu(this);
     QAction *copyText = menu.addAction(QStringLiteral("复制短信内容"));
     copyText->setShortcut(QKeySequence::Copy);
+    copyText->setShortcutVisibleInContextMenu(true);
     copyText->setEnabled(!content.isEmpty());
     QAction *copyCodeAction = menu.addAction(QStringLiteral("复制验证码"));
     copyCodeAction->setEnabled(!findVerificationCode(content).isEmpty());
     menu.addSeparator();
     menu.addAction(m_watch->action());
+    // The key is the reader's own (keyPressEvent); the entry only shows it.
+    QAction *refreshAction = menu.addAction(QStringLiteral("刷新"));
+    refreshAction->setShortcut(Qt::Key_F5);
+    refreshAction->setShortcutVisibleInContextMenu(true);
+    refreshAction->setEnabled(bool(m_read));
 
     const QAction *choice = menu.exec(tableget->viewport()->mapToGlobal(pos));
     if (choice == copyText) {
         copyContent();
     } else if (choice == copyCodeAction) {
         copyCode();
+    } else if (choice == refreshAction && !m_watch->pollNow()) {
+        refresh();
     }
 }

@@ -39,6 +39,7 @@ void MessageTable::setEmptyStateText(const QString &text)
     if (m_emptyText != text) {
         m_emptyText = text;
         viewport()->update();
+        describeEmptyState();
     }
 }
 
@@ -47,7 +48,14 @@ void MessageTable::setEmptyStateShown(bool shown)
     if (m_emptyState != shown) {
         m_emptyState = shown;
         viewport()->update();
+        describeEmptyState();
     }
+}
+
+void MessageTable::describeEmptyState()
+{
+    // What is painted over the rows is read out as the table's description.
+    setAccessibleDescription(m_emptyState ? m_emptyText : QString());
 }
 
 QSize MessageTable::minimumSizeHint() const
@@ -77,6 +85,12 @@ void MessageTable::paintEvent(QPaintEvent *event)
 
 void MessageTable::keyPressEvent(QKeyEvent *event)
 {
+    // Tab with no other stop in the reader comes here: the view would take
+    // it as typing and start editing the current cell.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
     if (event->matches(QKeySequence::Copy) && state() != EditingState) {
         emit copyKeyPressed();
         event->accept();

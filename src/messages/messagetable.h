@@ -5,7 +5,8 @@
 
 // The reader's table. When the page held no messages it says so in grey in
 // the middle of its empty rows; the rows themselves stay empty and selectable.
-// What it says is the reader's to choose.
+// What it says is the reader's to choose, and screen readers read it as the
+// table's description while it shows.
 class MessageTable : public QTableWidget
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void describeEmptyState();
+
     bool m_emptyState = false;
     QString m_emptyText = QStringLiteral("暂无短信");
 };

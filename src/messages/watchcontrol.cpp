@@ -17,6 +17,7 @@ WatchControl::WatchControl(QBoxLayout *layout, QWidget *reader)
     m_action->setEnabled(false);
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_action->setShortcutContext(Qt::WindowShortcut);
+    m_action->setShortcutVisibleInContextMenu(true);
     // A held Ctrl+R would turn watching on and off and on.
     m_action->setAutoRepeat(false);
     reader->addAction(m_action);

@@ -78,6 +78,10 @@ FilterBar::FilterBar(NumberTable *table, QWidget *parent)
     m_shown = new QLabel(this);
     m_shown->setObjectName(QStringLiteral("filterShown"));
     m_shown->setTextFormat(Qt::PlainText);
+    m_close->setAccessibleName(QStringLiteral("关闭筛选"));
+    m_number->setAccessibleName(QStringLiteral("号码包含"));
+    m_country->setAccessibleName(QStringLiteral("国家"));
+    m_status->setAccessibleName(QStringLiteral("号码状态"));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +112,15 @@ void FilterBar::focusText()
 {
     m_number->setFocus(Qt::ShortcutFocusReason);
     m_number->selectAll();
+}
+
+void FilterBar::followInTabOrder(QWidget *previous)
+{
+    // The fields first, where the focus lands, then the button that closes.
+    setTabOrder(previous, m_number);
+    setTabOrder(m_number, m_country);
+    setTabOrder(m_country, m_status);
+    setTabOrder(m_status, m_close);
 }
 
 void FilterBar::keyPressEvent(QKeyEvent *event)

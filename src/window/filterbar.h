@@ -23,6 +23,8 @@ public:
 
     // Puts the keyboard focus in the text field, its text selected.
     void focusText();
+    // Tab comes to the bar's fields from `previous`, then to its close button.
+    void followInTabOrder(QWidget *previous);
 
 signals:
     // It has left the window's layout and goes once the event loop turns.

@@ -2,8 +2,10 @@
 
 #include "collect/numberrecord.h"
 #include "hiddenrows.h"
+#include "readcellitem.h"
 #include "rowbuttons.h"
 #include "widgets/celltextdelegate.h"
+#include "widgets/keyboardmenu.h"
 #include "widgets/textcolumns.h"
 
 #include <QHeaderView>
@@ -59,6 +61,10 @@ NumberTable::NumberTable(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab leaves the table for the controls below; arrows move within it.
+    setTabKeyNavigation(false);
+    setAccessibleName(QStringLiteral("号码列表"));
+    new KeyboardMenu(this);
     setItemDelegate(new CellTextDelegate(CellTextDelegate::Tips::None, this));
     m_buttons = new RowButtons(this, ButtonColumn, QStringLiteral("阅读短信"));
     connect(m_buttons, &RowButtons::clicked, this, &NumberTable::rowButtonClicked);
@@ -110,6 +116,7 @@ void NumberTable::fillRow(int row, int id, const NumberRecord &record)
         item->setTextAlignment(Qt::AlignCenter);
         setItem(row, column, item);
     }
+    setItem(row, ButtonColumn, new ReadCellItem(m_buttons->text(), NumberColumn));
 }
 
 void NumberTable::appendWaiting()

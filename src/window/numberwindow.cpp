@@ -12,7 +12,9 @@
 #include "trace/trace.h"
 #include "widgets/busycursor.h"
 #include "widgets/infobox.h"
+#include "widgets/linklabel.h"
 #include "widgets/windowplacement.h"
+#include "windowaccess.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -48,7 +50,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     centreOnScreen(this);
 
     gbox = named(new QGridLayout(this), "gbox");
-    lable = named(new QLabel(QStringLiteral("<a href=\"#\" style=\"color:red\">赞助</a>"), this),
+    lable = named(new LinkLabel(QStringLiteral("<a href=\"#\" style=\"color:red\">赞助</a>"), this),
                   "lable");
     lable->setFont(QFont(QStringLiteral("Roman times"), 12, QFont::Bold));
     lable_page = named(new QLabel(QStringLiteral("页"), this), "lable_page");
@@ -68,6 +70,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     gbox->addWidget(combox, 1, 4);
     gbox->addWidget(lable_page, 1, 5);
     gbox->addWidget(lable, 1, 6);
+    arrangeWindowAccess({tableWidget, butup, butadd, combox, lable_page, lable});
 
     connect(lable, &QLabel::linkActivated, this, &NumberWindow::wxbox_click);
     connect(butadd, &QPushButton::clicked, this, &NumberWindow::startThread);
@@ -182,6 +185,8 @@ void NumberWindow::openFilter()
         filter = named(new FilterBar(tableWidget, this), "filter");
         gbox->addWidget(filter, 2, 1, 1, 6); // under the controls, as wide as the table
         connect(filter, &FilterBar::closed, this, [this] { filter = nullptr; });
+        // Tab reaches it after the row above it.
+        filter->followInTabOrder(lable);
         filter->show(); // now, not once the layout gets to it: it takes the focus
     }
     filter->focusText();

@@ -96,6 +96,9 @@ void RowButtons::makeButton(int row)
 {
     const QPersistentModelIndex cell(m_view->model()->index(row, m_column));
     auto *button = new QPushButton(m_text, m_view->viewport());
+    // Not a tab stop: Tab leaves the table, and Enter reads the selected row.
+    // A click leaves the focus in the table too; the press selects the row.
+    button->setFocusPolicy(Qt::NoFocus);
     // The cell, not the row number: rows move up as rows above them go.
     connect(button, &QPushButton::clicked, this, [this, cell] {
         if (!cell.isValid()) {

@@ -10,6 +10,7 @@ void MenuPicker::use(const std::function<void()> &open, const QString &entry)
 {
     entries.clear();
     enabled.clear();
+    keys.clear();
     QTimer picker;
     QObject::connect(&picker, &QTimer::timeout, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -21,6 +22,9 @@ void MenuPicker::use(const std::function<void()> &open, const QString &entry)
         for (QAction *action : menu->actions()) {
             entries.append(action->text());
             enabled.append(action->isEnabled());
+            keys.append(action->isShortcutVisibleInContextMenu()
+                            ? action->shortcut().toString(QKeySequence::PortableText)
+                            : QString());
             if (action->text() == entry) {
                 menu->setActiveAction(action);
             }

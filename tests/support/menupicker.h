@@ -17,6 +17,8 @@ public:
 
     QStringList entries;
     QList<bool> enabled;
+    // The key each entry shows beside its text (portable text), or nothing.
+    QStringList keys;
     QPoint menuPos;
 };
 

@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #ifdef QT_WIDGETS_LIB
+#include "app/startup.h"
+
 #include <QApplication>
 #endif
 
@@ -28,9 +30,11 @@ inline void clearProxyEnvironment()
 #ifdef QT_WIDGETS_LIB
 using TestApplication = QApplication;
 #define TAVRIMO_TEST_INIT_RESOURCES() Q_INIT_RESOURCE(resources)
+#define TAVRIMO_TEST_TOOLKIT_ATTRIBUTES() setToolkitAttributes()
 #else
 using TestApplication = QCoreApplication;
 #define TAVRIMO_TEST_INIT_RESOURCES()
+#define TAVRIMO_TEST_TOOLKIT_ATTRIBUTES()
 #endif
 
 // Like QTEST_MAIN, with the program's pictures and libraries set up first and
@@ -41,6 +45,7 @@ using TestApplication = QCoreApplication;
         TAVRIMO_TEST_INIT_RESOURCES();                                                             \
         clearProxyEnvironment();                                                                   \
         const LibraryScope libraries;                                                              \
+        TAVRIMO_TEST_TOOLKIT_ATTRIBUTES();                                                         \
         TestApplication app(argc, argv);                                                           \
         installToolkitTranslation(app);                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
