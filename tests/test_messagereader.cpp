@@ -600,18 +600,24 @@ void TestMessageReader::refreshReadsTheSamePageAgain()
             step.emptyStatePainted = step.emptyState && with != without;
             steps.append(step);
         };
+        // F5 reads in the background: each step waits for its read.
+        const auto refreshed = [&] { QTRY_VERIFY(!reader->isReading()); };
         note(); // first read: the page holds no messages
         serve({{"a1", "t1"}, {"a2", "t2"}, {"a3", "t3"}});
         QTest::keyClick(shown, Qt::Key_F5);
+        refreshed();
         note();
         serve({{"b1", "u1"}});
         QTest::keyClick(shown, Qt::Key_F5);
+        refreshed();
         note();
         m_site->setRoutes({{path, LocalSite::page(QStringLiteral("<!-- 维护中 -->"))}});
         QTest::keyClick(reader, Qt::Key_F5);
+        refreshed();
         note();
         serve({});
         QTest::keyClick(shown, Qt::Key_F5);
+        refreshed();
         note();
         reader->close();
     });
@@ -756,6 +762,7 @@ void TestMessageReader::saysWhoseAndHowMany()
         // After a refresh that brings three messages: no empty state, no line.
         m_site->setRoutes({{path, LocalSite::page(Pages::messages(Pages::numberedMessages(3)))}});
         QTest::keyClick(reader->table(), Qt::Key_F5);
+        QTRY_VERIFY(!reader->isReading()); // F5 reads in the background
         seen.append(look(reader));
         reader->close();
     });

@@ -1,6 +1,7 @@
 #include "siteclient.h"
 
 #include "headers.h"
+#include "siteredirect.h"
 #include "net/bodytext.h"
 #include "net/curllibrary.h"
 #include "net/failurekind.h"
@@ -12,11 +13,17 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 // State of one transfer, shared with libcurl's callbacks.
 struct SiteClient::Transfer
 {
+    QString address; // the site's address the transfer is on now
+    QDeadlineTimer end; // every hop of the transfer is over by then
+    int hops = 0;       // redirects followed
+    std::optional<SiteError> refusal; // why a redirect was not followed
     QByteArray body;
     qint64 maxBodyBytes = 0;
     int stallTimeoutMs = 0;
@@ -153,14 +160,12 @@ bool SiteClient::prepare()
     curl.easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
     curl.easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
-    curl.easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easy_setopt(m_curl, CURLOPT_MAXREDIRS, m_settings.maxRedirects);
+    // Redirects are ours to follow (nextHop), so that none leaves the site.
+    curl.easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl.easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
     // No proxy is set here: libcurl takes it from the standard variables
     // (https_proxy, all_proxy, no_proxy, ...) at each transfer. TLS still runs
     // end to end with the site, checked against the compiled-in list below.
-    curl.easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
-    curl.easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
     curl.easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
@@ -181,7 +186,9 @@ bool SiteClient::prepare()
         && curl.easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK
         && curl.easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK
         && curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK
-        && curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        && curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK
+        // TLS 1.2 at least, whatever the system's defaults would allow.
+        && curl.easy_setopt(m_curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2)) == CURLE_OK;
     if (!safe) {
         curl.easy_cleanup(m_curl);
         m_curl = nullptr;
@@ -192,12 +199,20 @@ bool SiteClient::prepare()
 
 QString SiteClient::fetchPage(const QString &address)
 {
-    const RequestSlots::Slot slot(RequestSlots::program());
+    const RequestSlots::Slot slot(RequestSlots::program(), m_deadline);
     if (!slot.held()) {
+        if (m_deadline.hasExpired()) {
+            throw SiteError(SiteError::Kind::TotalTimeout,
+                            QStringLiteral("no request slot came free in time"));
+        }
         throw SiteError(SiteError::Kind::Interrupted, QStringLiteral("interrupted"));
     }
     CURL *handle = beginTransfer(address);
-    return endTransfer(m_curlLibrary->easy_perform(handle));
+    int result = CURLE_OK;
+    do {
+        result = m_curlLibrary->easy_perform(handle);
+    } while (nextHop(result));
+    return endTransfer(result);
 }
 
 CURL *SiteClient::beginTransfer(const QString &address)
@@ -224,15 +239,65 @@ CURL *SiteClient::beginTransfer(const QString &address)
     transfer.maxBodyBytes = m_settings.maxBodyBytes;
     transfer.stallTimeoutMs = m_settings.stallTimeoutMs;
     transfer.sinceData.start();
+    transfer.end = std::min(QDeadlineTimer(m_settings.totalTimeoutMs), m_deadline);
 
     const CurlLibrary &curl = *m_curlLibrary;
-    curl.easy_setopt(m_curl, CURLOPT_URL, url.toEncoded().constData()); // copied
+    // The encoded bytes whole: a number sign or a NUL in them stays escaped.
+    const QByteArray encoded = url.toEncoded();
+    transfer.address = QString::fromLatin1(encoded);
+    curl.easy_setopt(m_curl, CURLOPT_URL, encoded.constData()); // copied
+    limitHop();
     curl.easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, transfer.errorText);
     return m_curl;
+}
+
+void SiteClient::limitHop()
+{
+    const Transfer &transfer = *m_transfer;
+    // Never 0, which libcurl reads as no limit at all.
+    const long left = long(std::max<qint64>(1, transfer.end.remainingTime()));
+    m_curlLibrary->easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, left);
+    m_curlLibrary->easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS,
+                               std::min(left, long(m_settings.connectTimeoutMs)));
+}
+
+bool SiteClient::nextHop(int result)
+{
+    Transfer &transfer = *m_transfer;
+    if (result != CURLE_OK || transfer.refusal) {
+        return false;
+    }
+    const CurlLibrary &curl = *m_curlLibrary;
+    long status = 0;
+    curl.easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    const char *location = nullptr;
+    curl.easy_getinfo(m_curl, CURLINFO_REDIRECT_URL, &location);
+    if (status < 300 || status > 399 || !location) {
+        return false;
+    }
+    const QString target = QString::fromUtf8(location);
+    if (const auto refusal = redirectRefusal(m_settings.siteBase, target)) {
+        transfer.refusal = SiteError(*refusal, QStringLiteral("redirect from %1 to %2 not followed")
+                                                   .arg(transfer.address, target));
+        return false;
+    }
+    if (transfer.hops >= m_settings.maxRedirects) {
+        transfer.refusal = SiteError(
+            SiteError::Kind::TooManyRedirects,
+            QStringLiteral("more than %1 redirects from %2").arg(m_settings.maxRedirects).arg(transfer.address));
+        return false;
+    }
+    ++transfer.hops;
+    transfer.address = target;
+    transfer.body.clear();
+    transfer.sinceData.restart();
+    curl.easy_setopt(m_curl, CURLOPT_URL, location); // copied
+    limitHop();
+    return true;
 }
 
 bool SiteClient::requestSent() const
@@ -246,6 +311,9 @@ QString SiteClient::endTransfer(int result)
     const Transfer &transfer = *m_transfer;
     // The bytes go with the transfer: a client kept for later holds none.
     const QByteArray body = std::exchange(m_transfer->body, QByteArray());
+    if (transfer.refusal) {
+        throw *transfer.refusal;
+    }
     if (result != CURLE_OK) {
         QString reason = transfer.abortReason;
         if (reason.isEmpty()) {

@@ -9,7 +9,6 @@ QString collectQuickListing(ParallelFetch &pages,
                             const std::function<void(const NumberRecord &)> &add)
 {
     const QString siteBase = pages.settings().siteBase;
-    const std::chrono::milliseconds parseLimit(pages.settings().parseLimitMs);
     int next = 0;
     QString failure;
     pages.fetch(
@@ -22,8 +21,8 @@ QString collectQuickListing(ParallelFetch &pages,
         [&](const FetchedPage &fetched) {
             const auto read = readPage(
                 fetched,
-                [parseLimit](const QString &text) {
-                    return parseListingPage(text, CountryAttribute::Title, parseLimit);
+                [&pages](const QString &text) {
+                    return parseListingPage(text, CountryAttribute::Title, pages.parseLimit());
                 },
                 QStringLiteral("获取手机号码失败"));
             if (!read.ok()) {

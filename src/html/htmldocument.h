@@ -2,6 +2,7 @@
 #define TAVRIMO_HTMLDOCUMENT_H
 
 #include "htmlparse.h"
+#include "parsebudget.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,8 @@ class HtmlDocument
 public:
     // The text is already decoded; a charset named inside the page is ignored.
     // Throws SiteError when the parser finds no element at all, or when it
-    // has not finished the page within `parseLimit` (see parseHtml()).
+    // has not finished the page within `parseLimit` (see parseHtml()), the
+    // wait for a large page's turn (LargeParseTurn) included.
     explicit HtmlDocument(const QString &text,
                           std::chrono::milliseconds parseLimit = DefaultParseLimit);
     // The options every page is parsed with (htmlReadMemory's), for anything
@@ -39,6 +41,10 @@ public:
     void keepNodes(const char *name, const char *xpath);
 
 private:
+    HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds parseLimit,
+                 std::chrono::steady_clock::time_point start);
+
+    LargeParseTurn m_turn; // held while the tree lives
     xmlDoc *m_doc = nullptr;
     xmlXPathContext *m_context = nullptr;
 };

@@ -24,8 +24,8 @@ QList<MessageEntry> parseMessagePage(const QString &pageText, std::chrono::milli
 
 QList<MessageEntry> get_content(SiteClient &client, const QString &address)
 {
-    return parseMessagePage(client.fetchPage(address),
-                            std::chrono::milliseconds(client.settings().parseLimitMs));
+    const QString text = client.fetchPage(address);
+    return parseMessagePage(text, client.parseLimit());
 }
 
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address)

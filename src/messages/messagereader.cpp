@@ -4,6 +4,7 @@
 #include "messagetable.h"
 #include "readertexts.h"
 #include "verificationcode.h"
+#include "watch/backgroundread.h"
 #include "watchcontrol.h"
 #include "widgets/busycursor.h"
 #include "widgets/celltextdelegate.h"
@@ -193,8 +194,37 @@ QString MessageReader::load(const QString &number)
     return page.failure;
 }
 
+void MessageReader::setRefreshSource(const SiteSettings &settings, const QString &address)
+{
+    delete m_refresh;
+    m_refresh = new BackgroundRead(settings, address, this);
+    connect(m_refresh, &BackgroundRead::done, this, &MessageReader::takeRefreshed);
+}
+
+bool MessageReader::isReading() const
+{
+    return m_refresh && m_refresh->isReading();
+}
+
+void MessageReader::takeRefreshed(const PageRead<QList<MessageEntry>> &page)
+{
+    unsetCursor();
+    if (page.ok()) {
+        showEntries(m_number, page.value, page.status);
+    } else {
+        showInfoBox(this, QStringLiteral("阅读短信失败!"), {page.failure});
+    }
+}
+
 void MessageReader::refresh()
 {
+    if (m_refresh) {
+        // The reader says it reads; a press meanwhile adds no second read.
+        if (m_refresh->start()) {
+            setCursor(Qt::BusyCursor);
+        }
+        return;
+    }
     if (!m_read) {
         return;
     }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class BackgroundRead;
 class DesktopNotifier;
 class MessageTable;
 class NoteLine;
@@ -56,6 +57,11 @@ public:
     // Reads the page under the busy cursor and shows its messages for
     // `number`. When that fails, keeps what is shown and returns why.
     QString load(const QString &number);
+    // Where F5 reads the page from instead: with these settings, on a thread
+    // of its own, the reader and every window staying live meanwhile.
+    void setRefreshSource(const SiteSettings &settings, const QString &address);
+    // An F5 read in the background is under way.
+    bool isReading() const;
 
     // How to watch the number: its page's address, read with these settings
     // on a thread of each poll's own, at this pace; `notifier` tells the
@@ -88,6 +94,7 @@ private:
                         const QList<MessageEntry> &fresh);
     // The user has seen the new messages: they are drawn as the others.
     void acknowledge();
+    void takeRefreshed(const PageRead<QList<MessageEntry>> &page);
     void showMenu(const QPoint &pos);
     std::optional<int> selectedRow() const;
     QString contentOf(std::optional<int> row) const;
@@ -98,6 +105,7 @@ private:
     WatchControl *m_watch;
     QString m_number;
     PageReader m_read;
+    BackgroundRead *m_refresh = nullptr;
     QList<MessageEntry> m_page;  // the entries of the page shown
     int m_status = 0;            // and the status it came with
     QList<MessageEntry> m_shown; // the entries in the rows

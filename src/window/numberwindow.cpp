@@ -135,8 +135,11 @@ void NumberWindow::get_mobile()
     {
         const BusyCursor busy;
         clearTable();
+        // The window waits for all three pages within its limit.
+        m_quickPages.setDeadline(QDeadlineTimer(m_quickPages.settings().windowWaitMs));
         failure = collectQuickListing(m_quickPages,
                                       [this](const NumberRecord &record) { addItem(record); });
+        m_quickPages.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
     }
     // The rows already added stay.
     if (!failure.isEmpty()) {
