@@ -277,9 +277,9 @@ HOSTILE_UNITS = {
     # Each open in the one before.
     "nested-div": "<div>",
     # Cards with nothing but what a record needs.
-    "cards": ('<div class="layui-card-header"><img class="guoqi" alt="c" title="c"><span>s</span>'
-              '</div><div class="layui-card-body layuiadmin-card-list"><p id="{n}"><a href="/x">x'
-              '</a></p></div>'),
+    "cards": ('<div class="layui-card-header"><img class="guoqi" alt=c><span>s</span></div>'
+              '<div class="layui-card-body layuiadmin-card-list"><p id={n}><a href=/x>x</a></p>'
+              '</div>'),
     # Message rows with nothing but what an entry needs.
     "messages": "<tr><td>s</td><td>m{n}</td><td>t</td></tr>",
 }

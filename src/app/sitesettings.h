@@ -19,9 +19,9 @@ struct SiteSettings
     int connectTimeoutMs = 10000;
     int stallTimeoutMs = 15000; // nothing received for this long fails the fetch
     int totalTimeoutMs = 30000;
-    // Forty cards are some 20 KB, and 2,000 under 1 MB: four times that is
-    // no page of the site, and six such bodies read at once stay small.
-    qint64 maxBodyBytes = qint64(4) * 1024 * 1024;
+    // Forty cards are some 20 KB, and 2,000 under 1 MB: twice that is no
+    // page of the site, and six such bodies read at once stay small.
+    qint64 maxBodyBytes = qint64(2) * 1024 * 1024;
     long maxRedirects = 5;
     // Parse time one page may take; a page not parsed by then fails.
     int parseLimitMs = int(DefaultParseLimit.count());

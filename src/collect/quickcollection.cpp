@@ -4,6 +4,7 @@
 #include "app/parallelfetch.h"
 #include "app/sitepaths.h"
 #include "listingparser.h"
+#include "recordlimits.h"
 
 QString collectQuickListing(ParallelFetch &pages,
                             const std::function<void(const NumberRecord &)> &add)
@@ -29,7 +30,8 @@ QString collectQuickListing(ParallelFetch &pages,
                 failure = read.failure;
                 return false;
             }
-            for (const NumberRecord &record : read.value) {
+            int leftOut = 0;
+            for (const NumberRecord &record : pageRecordsWithinLimit(read.value, leftOut)) {
                 add(record);
             }
             return true;

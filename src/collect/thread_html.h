@@ -24,6 +24,9 @@ signals:
     // Once per page taken from the queue, after that page's records: empty
     // when the page was read, else why it failed (failureReason()).
     void pageDone(const QString &failure);
+    // Before pageDone: the page held more numbers than a page may add, and
+    // this many of them were not sent.
+    void recordsLeftOut(int count);
 
 protected:
     void run() override;

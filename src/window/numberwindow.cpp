@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "collect/quickcollection.h"
+#include "collect/recordlimits.h"
 #include "collect/runcontroller.h"
 #include "desktop/desktopnotifier.h"
 #include "filterbar.h"
@@ -83,7 +84,13 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     connect(my_thread, &RunController::record, this, &NumberWindow::addItem);
     connect(my_thread, &RunController::bools, this, &NumberWindow::ButIsTrue);
     connect(my_thread, &RunController::progressed, progress, &QProgressBar::setValue);
-    connect(my_thread, &RunController::finished, this, &NumberWindow::showInfo);
+    connect(my_thread, &RunController::finished, this,
+            [this](const QString &text, const QStringList &reasons) {
+                // Numbers left out to keep the table within bounds are said too.
+                showInfo(text, reasons
+                                   + recordLimitNotes(my_thread->pagesCut(),
+                                                      tableWidget->refusedRecords()));
+            });
 }
 
 NumberWindow::~NumberWindow()
