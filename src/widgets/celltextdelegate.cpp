@@ -1,5 +1,7 @@
 #include "celltextdelegate.h"
 
+#include "bidicontrols.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -12,7 +14,7 @@ CellTextDelegate::CellTextDelegate(Tips tips, QObject *parent)
 
 QString CellTextDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
-    return lineBreaksAsSpaces(QStyledItemDelegate::displayText(value, locale));
+    return bidiControlsShown(lineBreaksAsSpaces(QStyledItemDelegate::displayText(value, locale)));
 }
 
 bool CellTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
@@ -35,7 +37,7 @@ QString wholeTextTip(const QString &text)
 {
     // The site's text as it is: markup in a message is never interpreted, and
     // every line break and space stays.
-    QString lines = text;
+    QString lines = bidiControlsShown(text);
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     for (QChar &c : lines) {
         if (c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {

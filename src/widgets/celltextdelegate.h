@@ -5,7 +5,8 @@
 
 // Draws a cell's text on one line: a value that holds line breaks would
 // otherwise draw as a bare "…" (a number sent as "\r\n138…\r\n" showed
-// nothing). Only the drawing changes; the item's text stays as it came.
+// nothing), and with its bidirectional controls shown (bidiControlsShown()).
+// Only the drawing changes; the item's text stays as it came.
 // With whole-text tips, hovering a filled cell shows all of its text, line
 // breaks included, as plain text.
 class CellTextDelegate : public QStyledItemDelegate
