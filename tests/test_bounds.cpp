@@ -150,10 +150,10 @@ void TestBounds::hostilePagesKeepMemoryBounded()
         ReaderWatch readers([](MessageReader *reader) { reader->close(); });
         window->phone_read();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(closer.texts().contains(QStringLiteral("所有数据采集完毕!"))
-                                 || closer.texts().join(QString()).contains(
-                                     QStringLiteral("数据采集")),
-                             150000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        closer.texts().contains(QStringLiteral("所有数据采集完毕!"))
+            || closer.texts().join(QString()).contains(QStringLiteral("数据采集")),
+        150000);
     watches.clear();
     QTRY_COMPARE_WITH_TIMEOUT(JobThread::running(), 0, 20000);
     const qint64 peak = statusBytes("VmHWM");

@@ -310,8 +310,7 @@ void TestMessageReader::numberTravelsAsOnePathSegment_data()
     // Every character travels, a NUL too: none cuts the address short.
     QTest::newRow("tab and NUL") << QStringLiteral("86\t139") + QChar(0) + QStringLiteral(" 0012")
                                  << "86%09139%00%200012";
-    QTest::newRow("right-to-left override") << QStringLiteral("86\u202E139")
-                                            << "86%E2%80%AE139";
+    QTest::newRow("right-to-left override") << QStringLiteral("86\u202E139") << "86%E2%80%AE139";
 }
 
 void TestMessageReader::numberTravelsAsOnePathSegment()

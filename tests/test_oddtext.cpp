@@ -77,8 +77,8 @@ void TestOddText::controlsAreShown_data()
     QTest::newRow("at both ends") << QStringLiteral("\u2067ab\u2069")
                                   << QStringLiteral("<RLI>ab<PDI>");
     // Neighbours of the controls that do not reorder anything stay hidden.
-    QTest::newRow("joiners and spaces kept") << QStringLiteral("a\u200Db\u200Bc\u00A0d")
-                                             << QStringLiteral("a\u200Db\u200Bc\u00A0d");
+    QTest::newRow("joiners and spaces kept")
+        << QStringLiteral("a\u200Db\u200Bc\u00A0d") << QStringLiteral("a\u200Db\u200Bc\u00A0d");
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -106,8 +106,8 @@ void TestOddText::cellsShowWhatTheyHoldUnchanged()
     // The number table and the reader's table draw alike; their items keep
     // the text as it came, and so does what is read from them.
     NumberTable numbers;
-    numbers.appendRecord({Override, QStringLiteral("/l"), QStringLiteral("在线"),
-                          QStringLiteral("\u202E中国")});
+    numbers.appendRecord(
+        {Override, QStringLiteral("/l"), QStringLiteral("在线"), QStringLiteral("\u202E中国")});
     MessageReader reader;
     reader.showEntries(Override, {{QStringLiteral("码\u202E4321"), QStringLiteral("t")}});
 
@@ -124,7 +124,8 @@ void TestOddText::cellsShowWhatTheyHoldUnchanged()
     QCOMPARE(shownIn(*reader.table(), 0, 1), QStringLiteral("码<RLO>4321"));
     QCOMPARE(reader.table()->item(0, 1)->text(), QStringLiteral("码\u202E4321"));
     // The whole-text tip shows the control too.
-    QVERIFY(wholeTextTip(QStringLiteral("码\u202E4321")).contains(QStringLiteral("码&lt;RLO&gt;4321")));
+    QVERIFY(
+        wholeTextTip(QStringLiteral("码\u202E4321")).contains(QStringLiteral("码&lt;RLO&gt;4321")));
 }
 
 TAVRIMO_TEST_MAIN(TestOddText)

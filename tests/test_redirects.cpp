@@ -85,8 +85,8 @@ void TestRedirects::refusalOfTarget_data()
                                 << std::optional(Kind::OffSiteRedirect);
     QTest::newRow("other port") << "https://site.example:8443/a"
                                 << std::optional(Kind::OffSiteRedirect);
-    QTest::newRow("the site as user name") << "https://site.example@other.example/a"
-                                           << std::optional(Kind::OffSiteRedirect);
+    QTest::newRow("the site as user name")
+        << "https://site.example@other.example/a" << std::optional(Kind::OffSiteRedirect);
     QTest::newRow("credentials for the site itself")
         << "https://user:secret@site.example/a" << std::optional(Kind::OffSiteRedirect);
     QTest::newRow("no host") << "https:///a" << std::optional(Kind::OffSiteRedirect);
@@ -215,14 +215,15 @@ void TestRedirects::oldTlsIsRefusedWithAReason()
     QCOMPARE(m_site->requestedPaths(QStringLiteral("old-tls")), QStringList());
     // The same server answers a client that accepts TLS 1.1: it is the
     // version that was refused, not the server.
-    const QByteArray probe = QByteArrayLiteral("import ssl, socket, sys\n"
-                                               "c = ssl.create_default_context(cafile=sys.argv[1])\n"
-                                               "c.minimum_version = ssl.TLSVersion.TLSv1\n"
-                                               "c.set_ciphers('DEFAULT:@SECLEVEL=0')\n"
-                                               "s = c.wrap_socket(socket.create_connection("
-                                               "('localhost', int(sys.argv[2]))), "
-                                               "server_hostname='localhost')\n"
-                                               "print(s.version())\n");
+    const QByteArray probe =
+        QByteArrayLiteral("import ssl, socket, sys\n"
+                          "c = ssl.create_default_context(cafile=sys.argv[1])\n"
+                          "c.minimum_version = ssl.TLSVersion.TLSv1\n"
+                          "c.set_ciphers('DEFAULT:@SECLEVEL=0')\n"
+                          "s = c.wrap_socket(socket.create_connection("
+                          "('localhost', int(sys.argv[2]))), "
+                          "server_hostname='localhost')\n"
+                          "print(s.version())\n");
     QProcess python;
     python.start(QStringLiteral("python3"),
                  {QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),

@@ -39,9 +39,8 @@ public:
     LoopGaps()
     {
         m_timer.setInterval(TickMs);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longest = std::max(m_longest, m_sinceTick.restart());
-        });
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
         m_sinceTick.start();
         m_timer.start();
     }
@@ -105,8 +104,8 @@ void TestWindowWait::firstReadEndsWithinTheWindowsLimit_data()
     QTest::addColumn<QString>("reason");
 
     // A byte a second: never silent for the stall limit, 30 s for the page.
-    QJsonObject trickle = LocalSite::fault(QStringLiteral("trickle"),
-                                           Pages::messages({{QStringLiteral("m"), "t"}}));
+    QJsonObject trickle =
+        LocalSite::fault(QStringLiteral("trickle"), Pages::messages({{QStringLiteral("m"), "t"}}));
     trickle.insert(QStringLiteral("interval_ms"), 1000);
     QTest::newRow("a page that trickles") << trickle << "下载超时";
 
@@ -149,12 +148,12 @@ void TestWindowWait::firstReadEndsWithinTheWindowsLimit()
 
 void TestWindowWait::quickCollectionEndsWithinTheWindowsLimit()
 {
-    QJsonObject trickle = LocalSite::fault(QStringLiteral("trickle"),
-                                           Pages::listing(Pages::cards(100, 3)));
+    QJsonObject trickle =
+        LocalSite::fault(QStringLiteral("trickle"), Pages::listing(Pages::cards(100, 3)));
     trickle.insert(QStringLiteral("interval_ms"), 1000);
-    m_fixture.site().setRoutes({{QStringLiteral("/dl/0.html"),
-                                 LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
-                                {QStringLiteral("/dl/1.html"), trickle}});
+    m_fixture.site().setRoutes(
+        {{QStringLiteral("/dl/0.html"), LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
+         {QStringLiteral("/dl/1.html"), trickle}});
     ModalCloser closer;
 
     const LoopGaps gaps;

@@ -53,7 +53,10 @@ public:
     void setDeadline(QDeadlineTimer deadline) { m_deadline = deadline; }
     QDeadlineTimer deadline() const { return m_deadline; }
     // The parse time a page fetched now may take (SiteClient::parseLimit()).
-    std::chrono::milliseconds parseLimit() const { return parseLimitBefore(m_settings, m_deadline); }
+    std::chrono::milliseconds parseLimit() const
+    {
+        return parseLimitBefore(m_settings, m_deadline);
+    }
 
 private:
     // Opens libcurl and sets up the multi handle once; false when it cannot.

@@ -1,13 +1,13 @@
 #include "siteclient.h"
 
 #include "headers.h"
-#include "siteredirect.h"
 #include "net/bodytext.h"
 #include "net/curllibrary.h"
 #include "net/failurekind.h"
 #include "net/proxyenv.h"
 #include "net/requestslots.h"
 #include "net/siteerror.h"
+#include "siteredirect.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -20,9 +20,9 @@
 // State of one transfer, shared with libcurl's callbacks.
 struct SiteClient::Transfer
 {
-    QString address; // the site's address the transfer is on now
-    QDeadlineTimer end; // every hop of the transfer is over by then
-    int hops = 0;       // redirects followed
+    QString address;                  // the site's address the transfer is on now
+    QDeadlineTimer end;               // every hop of the transfer is over by then
+    int hops = 0;                     // redirects followed
     std::optional<SiteError> refusal; // why a redirect was not followed
     QByteArray body;
     qint64 maxBodyBytes = 0;
@@ -281,14 +281,16 @@ bool SiteClient::nextHop(int result)
     }
     const QString target = QString::fromUtf8(location);
     if (const auto refusal = redirectRefusal(m_settings.siteBase, target)) {
-        transfer.refusal = SiteError(*refusal, QStringLiteral("redirect from %1 to %2 not followed")
-                                                   .arg(transfer.address, target));
+        transfer.refusal = SiteError(
+            *refusal,
+            QStringLiteral("redirect from %1 to %2 not followed").arg(transfer.address, target));
         return false;
     }
     if (transfer.hops >= m_settings.maxRedirects) {
-        transfer.refusal = SiteError(
-            SiteError::Kind::TooManyRedirects,
-            QStringLiteral("more than %1 redirects from %2").arg(m_settings.maxRedirects).arg(transfer.address));
+        transfer.refusal = SiteError(SiteError::Kind::TooManyRedirects,
+                                     QStringLiteral("more than %1 redirects from %2")
+                                         .arg(m_settings.maxRedirects)
+                                         .arg(transfer.address));
         return false;
     }
     ++transfer.hops;

@@ -44,7 +44,10 @@ public:
     QDeadlineTimer deadline() const { return m_deadline; }
     // The parse time a page fetched now may take: the settings' limit, cut to
     // what is left before the deadline.
-    std::chrono::milliseconds parseLimit() const { return parseLimitBefore(m_settings, m_deadline); }
+    std::chrono::milliseconds parseLimit() const
+    {
+        return parseLimitBefore(m_settings, m_deadline);
+    }
 
     // What libcurl's callbacks note of the transfer in progress.
     struct Transfer;

@@ -62,9 +62,9 @@ HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds par
     : m_turn(utf8.size(), parseLimit)
 {
     if (!m_turn.held()) {
-        throw SiteError(SiteError::Kind::TooComplex,
-                        QStringLiteral("no turn to parse a large page within %1 ms")
-                            .arg(parseLimit.count()));
+        throw SiteError(
+            SiteError::Kind::TooComplex,
+            QStringLiteral("no turn to parse a large page within %1 ms").arg(parseLimit.count()));
     }
     // The wait for the turn counts against the limit.
     m_doc = parseHtml(utf8, std::max(std::chrono::milliseconds(1), parseLimit - since(start)));

@@ -95,8 +95,7 @@ private:
     bool m_halted = false;
 };
 
-TimedParse::TimedParse(const QByteArray &utf8, std::chrono::milliseconds limit,
-                       qint64 memoryLimit)
+TimedParse::TimedParse(const QByteArray &utf8, std::chrono::milliseconds limit, qint64 memoryLimit)
     : m_text(utf8)
     , m_limit(limit)
     , m_budget(memoryLimit)
@@ -258,10 +257,10 @@ xmlDoc *parseHtml(const QByteArray &utf8, std::chrono::milliseconds limit, qint6
     if (parse.stopped()) {
         const bool outOfMemory = parse.outOfMemory();
         xmlFreeDoc(doc);
-        throw SiteError(SiteError::Kind::TooComplex,
-                        outOfMemory
-                            ? QStringLiteral("the page needs over %1 bytes to parse").arg(memoryLimit)
-                            : QStringLiteral("the page took over %1 ms to parse").arg(limit.count()));
+        throw SiteError(
+            SiteError::Kind::TooComplex,
+            outOfMemory ? QStringLiteral("the page needs over %1 bytes to parse").arg(memoryLimit)
+                        : QStringLiteral("the page took over %1 ms to parse").arg(limit.count()));
     }
     return doc;
 }

@@ -53,8 +53,7 @@ struct ParseBudgetHooks
 
     static void *reallocate(void *block, size_t size)
     {
-        const qint64 before =
-            activeBudget && block ? qint64(TAVRIMO_BLOCK_SIZE(block)) : qint64(0);
+        const qint64 before = activeBudget && block ? qint64(TAVRIMO_BLOCK_SIZE(block)) : qint64(0);
         void *moved = std::realloc(block, size);
         if (moved && activeBudget) {
             activeBudget->m_used += qint64(TAVRIMO_BLOCK_SIZE(moved)) - before;
@@ -78,13 +77,17 @@ struct ParseBudgetHooks
         return xmlMemSetup(&release, &allocate, &reallocate, &duplicate) == 0;
     }
 #else
-    static bool install() { return false; }
+    static bool install()
+    {
+        return false;
+    }
 #endif
 };
 
 namespace {
 
-const bool hooksInstalled = ParseBudgetHooks::install();
+// Where the C library cannot tell a block's size, nothing is counted.
+[[maybe_unused]] const bool hooksInstalled = ParseBudgetHooks::install();
 
 } // namespace
 
@@ -98,11 +101,6 @@ ParseBudget::ParseBudget(qint64 bytes)
 ParseBudget::~ParseBudget()
 {
     activeBudget = m_outer;
-}
-
-bool ParseBudget::counting()
-{
-    return hooksInstalled;
 }
 
 LargeParseTurn::LargeParseTurn(qsizetype textBytes, std::chrono::milliseconds patience)

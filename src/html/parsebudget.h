@@ -22,10 +22,6 @@ public:
     qint64 used() const { return m_used; }
     qint64 bytes() const { return m_bytes; }
 
-    // Whether libxml2's allocations are counted here at all (not on a C
-    // library that cannot tell a block's size).
-    static bool counting();
-
 private:
     friend struct ParseBudgetHooks;
     const qint64 m_bytes;

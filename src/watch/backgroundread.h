@@ -18,8 +18,7 @@ class BackgroundRead : public QObject
     Q_OBJECT
 
 public:
-    BackgroundRead(const SiteSettings &settings, const QString &address,
-                   QObject *parent = nullptr);
+    BackgroundRead(const SiteSettings &settings, const QString &address, QObject *parent = nullptr);
     ~BackgroundRead() override;
 
     // Starts a read unless one is under way; false when one is.

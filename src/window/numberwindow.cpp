@@ -87,9 +87,10 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     connect(my_thread, &RunController::finished, this,
             [this](const QString &text, const QStringList &reasons) {
                 // Numbers left out to keep the table within bounds are said too.
-                showInfo(text, reasons
-                                   + recordLimitNotes(my_thread->pagesCut(),
-                                                      tableWidget->refusedRecords()));
+                showInfo(
+                    text,
+                    reasons
+                        + recordLimitNotes(my_thread->pagesCut(), tableWidget->refusedRecords()));
             });
 }
 
