@@ -57,7 +57,7 @@ private:
 // in the one before, many times, and end tags that close none of them.
 QString lateSlowPage()
 {
-    return QStringLiteral("<div>").repeated(200000) + QStringLiteral("</span>").repeated(390000);
+    return QStringLiteral("<div>").repeated(150000) + QStringLiteral("</span>").repeated(180000);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "desktop/desktopnotifier.h"
 #include "messagetable.h"
+#include "readerrefresh.h"
 #include "readertexts.h"
 #include "verificationcode.h"
-#include "watch/backgroundread.h"
 #include "watchcontrol.h"
 #include "widgets/busycursor.h"
 #include "widgets/celltextdelegate.h"
@@ -197,8 +197,11 @@ QString MessageReader::load(const QString &number)
 void MessageReader::setRefreshSource(const SiteSettings &settings, const QString &address)
 {
     delete m_refresh;
-    m_refresh = new BackgroundRead(settings, address, this);
-    connect(m_refresh, &BackgroundRead::done, this, &MessageReader::takeRefreshed);
+    m_refresh = new ReaderRefresh(settings, address, this);
+    connect(m_refresh, &ReaderRefresh::read, this,
+            [this](const QList<MessageEntry> &entries, int status) {
+                showEntries(m_number, entries, status);
+            });
 }
 
 bool MessageReader::isReading() const
@@ -206,23 +209,10 @@ bool MessageReader::isReading() const
     return m_refresh && m_refresh->isReading();
 }
 
-void MessageReader::takeRefreshed(const PageRead<QList<MessageEntry>> &page)
-{
-    unsetCursor();
-    if (page.ok()) {
-        showEntries(m_number, page.value, page.status);
-    } else {
-        showInfoBox(this, QStringLiteral("阅读短信失败!"), {page.failure});
-    }
-}
-
 void MessageReader::refresh()
 {
     if (m_refresh) {
-        // The reader says it reads; a press meanwhile adds no second read.
-        if (m_refresh->start()) {
-            setCursor(Qt::BusyCursor);
-        }
+        m_refresh->start();
         return;
     }
     if (!m_read) {

@@ -15,10 +15,10 @@
 #include <functional>
 #include <optional>
 
-class BackgroundRead;
 class DesktopNotifier;
 class MessageTable;
 class NoteLine;
+class ReaderRefresh;
 class QTableWidget;
 class QVBoxLayout;
 class WatchControl;
@@ -94,7 +94,6 @@ private:
                         const QList<MessageEntry> &fresh);
     // The user has seen the new messages: they are drawn as the others.
     void acknowledge();
-    void takeRefreshed(const PageRead<QList<MessageEntry>> &page);
     void showMenu(const QPoint &pos);
     std::optional<int> selectedRow() const;
     QString contentOf(std::optional<int> row) const;
@@ -105,7 +104,7 @@ private:
     WatchControl *m_watch;
     QString m_number;
     PageReader m_read;
-    BackgroundRead *m_refresh = nullptr;
+    ReaderRefresh *m_refresh = nullptr;
     QList<MessageEntry> m_page;  // the entries of the page shown
     int m_status = 0;            // and the status it came with
     QList<MessageEntry> m_shown; // the entries in the rows
