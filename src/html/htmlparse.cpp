@@ -71,7 +71,7 @@ public:
     // null when the parser made none.
     xmlDoc *run();
     bool stopped() const { return m_stopped; }
-    bool outOfMemory() const { return m_budget.exceeded(); }
+    bool outOfMemory() const { return m_outOfMemory; }
 
 private:
     static int read(void *context, char *buffer, int length);
@@ -79,7 +79,13 @@ private:
     static void onError(void *context, xmlErrorPtr error);
     static void startElement(void *context, const xmlChar *name, const xmlChar **attributes);
 
-    bool pastDeadline() const { return Clock::now() >= m_deadline || m_budget.exceeded(); }
+    // Past the deadline or the memory budget; the budget's excess is noted,
+    // as the tree may shrink again once the parser has stopped.
+    bool pastLimits()
+    {
+        m_outOfMemory = m_outOfMemory || m_budget.exceeded();
+        return m_outOfMemory || Clock::now() >= m_deadline;
+    }
     void halt();
     void startWithManyAttributes(const xmlChar *name, const xmlChar **attributes, int count);
 
@@ -93,6 +99,7 @@ private:
     xmlParserInputBufferPtr m_detached = nullptr;
     bool m_stopped = false;
     bool m_halted = false;
+    bool m_outOfMemory = false;
 };
 
 TimedParse::TimedParse(const QByteArray &utf8, std::chrono::milliseconds limit, qint64 memoryLimit)
@@ -138,7 +145,7 @@ int TimedParse::read(void *context, char *buffer, int length)
         return 0;
     }
     // Past the deadline the page ends here, which the parser takes like any end.
-    if (parse->pastDeadline()) {
+    if (parse->pastLimits()) {
         parse->m_stopped = true;
         return 0;
     }
@@ -156,7 +163,7 @@ int TimedParse::close(void *)
 void TimedParse::onError(void *context, xmlErrorPtr error)
 {
     auto *parse = static_cast<TimedParse *>(context);
-    if (error && error->ctxt == parse->m_ctxt && !parse->m_halted && parse->pastDeadline()) {
+    if (error && error->ctxt == parse->m_ctxt && !parse->m_halted && parse->pastLimits()) {
         parse->halt();
     }
 }
@@ -207,7 +214,7 @@ void TimedParse::startWithManyAttributes(const xmlChar *name, const xmlChar **at
     xmlNodePtr element = nullptr;
     xmlAttrPtr last = nullptr;
     for (int first = 0; first < count; first += AttributeBatch) {
-        if (pastDeadline()) {
+        if (pastLimits()) {
             halt();
             return;
         }
