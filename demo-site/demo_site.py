@@ -9,6 +9,7 @@ with the openssl command line at start-up.
 """
 import argparse, base64, datetime, gzip, hashlib, html, json, os, random, re, select, signal
 import socket, socketserver, ssl, subprocess, sys, tempfile, threading, time, urllib.parse
+import warnings
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 DEFAULT_CT = "text/html; charset=utf-8"
@@ -101,6 +102,17 @@ def ensure_leaf(state, name, ca, ca_key, names):
 def server_context(cert, key):
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(cert, key)
+    return ctx
+
+
+def old_tls_context(cert, key):
+    """A server that speaks nothing newer than TLS 1.1, as old servers do."""
+    ctx = server_context(cert, key)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        ctx.minimum_version = ssl.TLSVersion.TLSv1
+        ctx.maximum_version = ssl.TLSVersion.TLSv1_1
+    ctx.set_ciphers("DEFAULT:@SECLEVEL=0")   # OpenSSL 3 offers TLS 1.1 only at level 0
     return ctx
 
 # ---------------------------------------------------------------- made-up content
@@ -291,6 +303,38 @@ def challenge_page():
             "</div>\n</body>\n</html>\n")
 
 
+HOSTILE_UNITS = {
+    # Small elements, as many as fit.
+    "br": "<br>",
+    # Each open in the one before.
+    "nested-div": "<div>",
+    # Cards with nothing but what a record needs.
+    "cards": ('<div class="layui-card-header"><img class="guoqi" alt=c><span>s</span></div>'
+              '<div class="layui-card-body layuiadmin-card-list"><p id={n}><a href=/x>x</a></p>'
+              '</div>'),
+    # Message rows with nothing but what an entry needs.
+    "messages": "<tr><td>s</td><td>m{n}</td><td>t</td></tr>",
+}
+
+
+def hostile(kind, size):
+    """About SIZE bytes of KIND (HOSTILE_UNITS, or "attributes": one tag with very many)."""
+    if kind == "attributes":
+        count = max(1, (size - 8) // 9)
+        return ("<div" + "".join(" a%07x" % i for i in range(count)) + ">").encode()
+    unit = HOSTILE_UNITS[kind]
+    head = '<table class="layui-table"><tbody>' if kind == "messages" else ""
+    if "{n}" not in unit:
+        return (head + unit * max(1, size // len(unit))).encode()
+    parts, total, n = [head], len(head), 0
+    while total < size:
+        piece = unit.replace("{n}", str(n))
+        parts.append(piece)
+        total += len(piece)
+        n += 1
+    return "".join(parts).encode()
+
+
 def generate(raw, cards, live=frozenset()):
     """Generated content for a raw request target: (status, body bytes).
     Numbers in LIVE get new messages over time on their message page."""
@@ -468,7 +512,9 @@ class Handler(BaseHTTPRequestHandler):
         status = int(route.get("status", 200))
         ctype = route["content_type"] if "content_type" in route else DEFAULT_CT
         extra = route.get("headers") or {}
-        if "body_base64" in route:
+        if "generate" in route:
+            body = hostile(route["generate"], int(route.get("size", 1 << 20)))
+        elif "body_base64" in route:
             body = base64.b64decode(route["body_base64"])
         elif "body" in route:
             body = route["body"].encode(route.get("encoding", "utf-8"))
@@ -482,6 +528,8 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(status, body, head, ctype, extra, send=body[:len(body) // 2])
             self.wfile.flush()
             return self.hold()
+        if fault == "trickle":
+            return self.trickle(status, body, ctype, extra, route.get("interval_ms", 2000))
         if fault == "drop":
             self.reply(status, body, head, ctype, extra, length=len(body) + 1000)
             return self.abort()
@@ -510,6 +558,24 @@ class Handler(BaseHTTPRequestHandler):
         if fault not in (None, "redirect", "redirect-http"):
             sys.stderr.write("demo_site: unknown fault %r for %s\n" % (fault, raw))
         self.reply(status, body, head, ctype, extra)
+
+    def trickle(self, status, body, ctype, extra, interval_ms):
+        """The headers at once, then the body a byte at a time, INTERVAL_MS apart."""
+        self.close_connection = True
+        self.send_response(status)
+        if ctype is not None:
+            self.send_header("Content-Type", ctype)
+        for name, value in extra.items():
+            self.send_header(name, str(value))
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(interval_ms / 1000.0)
+        except OSError:
+            pass    # the client gave up, which is the point
 
     def redirect(self, code, location, head, extra):
         body = ('<p>页面已移动到 <a href="%s">%s</a></p>'
@@ -581,6 +647,10 @@ def main():
     ap.add_argument("--other-port", type=int, default=0)
     ap.add_argument("--http-port", type=int, default=0)
     ap.add_argument("--wrong-name-port", type=int, default=0)
+    ap.add_argument("--second-port", type=int, default=0,
+                    help="another host for redirects: the main certificate, its own request log")
+    ap.add_argument("--old-tls-port", type=int, default=0,
+                    help="the main certificate over TLS 1.1 at most")
     ap.add_argument("--latency-ms", type=int, default=0)
     ap.add_argument("--cards", type=int, default=40)
     ap.add_argument("--main-cert", choices=("own", "other"), default="own",
@@ -620,13 +690,16 @@ def main():
                Listener("other", args.other_port, site, server_context(other_cert, other_key)),
                Listener("http", args.http_port, site),
                Listener("wrong-name", args.wrong_name_port, site,
-                        server_context(wrong_cert, wrong_key))]
+                        server_context(wrong_cert, wrong_key)),
+               Listener("second", args.second_port, site, server_context(cert, key)),
+               Listener("old-tls", args.old_tls_port, site, old_tls_context(cert, key))]
     site.http_port = servers[2].server_port
     for srv in servers:
         threading.Thread(target=srv.serve_forever, daemon=True).start()
 
     info = {"port": servers[0].server_port, "other_port": servers[1].server_port,
             "http_port": servers[2].server_port, "wrong_name_port": servers[3].server_port,
+            "second_port": servers[4].server_port, "old_tls_port": servers[5].server_port,
             "ca": ca, "other_ca": other_ca,
             "other_cert": other_cert, "other_key": other_key,
             "pid": os.getpid()}

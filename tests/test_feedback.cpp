@@ -292,7 +292,9 @@ void TestFeedback::reasonOfEveryOutcome_data()
     handshakeCut.resetByPeer = true;
     QTest::newRow("handshake cut off by the site") << handshakeCut << lost;
     QTest::newRow("handshake refused otherwise")
-        << facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true) << "网络错误：libcurl says so";
+        << facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true) << "网站的安全连接不符合要求";
+    QTest::newRow("no cipher in common")
+        << facts(CURLE_SSL_CIPHER, P::None, 0, true) << "网站的安全连接不符合要求";
     QTest::newRow("oversized, counted by us")
         << facts(CURLE_WRITE_ERROR, P::None, 0, true, true, K::TooLarge) << "页面过大";
     QTest::newRow("oversized, by Content-Length")

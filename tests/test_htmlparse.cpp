@@ -5,6 +5,7 @@
 #include "collect/listingparser.h"
 #include "html/htmldocument.h"
 #include "html/htmlparse.h"
+#include "html/parsebudget.h"
 #include "messages/messagepage.h"
 #include "net/failurereason.h"
 #include "net/siteerror.h"
@@ -21,6 +22,7 @@
 #include <libxml/xmlerror.h>
 
 #include <functional>
+#include <memory>
 
 using namespace std::chrono_literals;
 using Generator = std::function<QString(qsizetype)>;
@@ -168,6 +170,9 @@ private slots:
     void hostilePageEndsWithinTheLimit_data();
     void hostilePageEndsWithinTheLimit();
     void errorsGoWhereTheyWentAfterAParse();
+    void memoryBudgetEndsAParse_data();
+    void memoryBudgetEndsAParse();
+    void largePagesTakeTurns();
 };
 
 void TestHtmlParse::treeIsTheUnhurriedOne_data()
@@ -341,6 +346,85 @@ void TestHtmlParse::errorsGoWhereTheyWentAfterAParse()
     xmlFreeDoc(htmlReadMemory(bad.constData(), bad.size(), nullptr, "UTF-8", 0));
     QVERIFY(errorsSeen > 0);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
+}
+
+void TestHtmlParse::memoryBudgetEndsAParse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<bool>("whole");
+
+    const qint64 MiB = 1024 * 1024;
+    const QString flood = Pages::document(repeatedTo(QStringLiteral("<br>"), 1000000));
+    QTest::newRow("a flood of small elements, small budget") << flood << 8 * MiB << false;
+    QTest::newRow("a flood of small elements, the program's")
+        << flood << DefaultParseMemory << true;
+    QTest::newRow("nesting, small budget")
+        << Pages::document(QStringLiteral("<div>").repeated(200000)) << 8 * MiB << false;
+    QTest::newRow("one tag with many attributes, small budget")
+        << Pages::document(manyAttributes("div", 60000)) << 8 * MiB << false;
+    // What a page of the site may hold stays well within the program's.
+    QTest::newRow("2,000 cards") << Pages::listing(Pages::cards(0, 2000)) << DefaultParseMemory
+                                 << true;
+    QTest::newRow("2,000 cards, a quarter of the budget")
+        << Pages::listing(Pages::cards(0, 2000)) << DefaultParseMemory / 4 << true;
+}
+
+void TestHtmlParse::memoryBudgetEndsAParse()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, budget);
+    QFETCH(bool, whole);
+    const QByteArray utf8 = text.toUtf8();
+    try {
+        xmlFreeDoc(parseHtml(utf8, 60s, budget));
+        QVERIFY2(whole, "parsed whole past its budget");
+    } catch (const SiteError &error) {
+        QVERIFY2(!whole, error.what());
+        QCOMPARE(error.kind(), SiteError::Kind::TooComplex);
+        QCOMPARE(failureReason(error), QStringLiteral("页面过于复杂"));
+        QVERIFY2(error.reason().contains(QString::number(budget)), error.what());
+    }
+}
+
+void TestHtmlParse::largePagesTakeTurns()
+{
+    const QString large = Pages::listing(Pages::cards(0, 2000));
+    QVERIFY(large.toUtf8().size() >= LargeParseTurn::LargeText);
+    const QString small = Pages::listing(Pages::cards(0, 40));
+    QVERIFY(small.toUtf8().size() < LargeParseTurn::LargeText);
+
+    // While one large page's tree lives, another large page waits for it,
+    // at most its parse limit; a small page does not wait.
+    QString waited;
+    int smallRecords = -1;
+    {
+        const HtmlDocument held(large);
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            try {
+                const HtmlDocument second(large, 300ms);
+            } catch (const SiteError &error) {
+                waited = failureReason(error);
+            }
+            smallRecords = int(parseListingPage(small, CountryAttribute::Alt, 300ms).size());
+        }));
+        other->start();
+        QVERIFY(other->wait(20000));
+    }
+    QCOMPARE(waited, QStringLiteral("页面过于复杂"));
+    QCOMPARE(smallRecords, 40);
+    // Once the first tree is gone, the turn is free again.
+    bool parsedAfter = false;
+    std::unique_ptr<QThread> after(QThread::create([&] {
+        try {
+            const HtmlDocument again(large, 5s);
+            parsedAfter = true;
+        } catch (const SiteError &) {
+        }
+    }));
+    after->start();
+    QVERIFY(after->wait(20000));
+    QVERIFY(parsedAfter);
 }
 
 TAVRIMO_TEST_MAIN(TestHtmlParse)

@@ -304,6 +304,10 @@ void TestMessageReader::numberTravelsAsOnePathSegment_data()
                                              << "a-b.c_d~e!$&'()*+,;=:@";
     QTest::newRow("quote, angle brackets, backslash") << "\"<>\\"
                                                       << "%22%3C%3E%5C";
+    // Every character travels, a NUL too: none cuts the address short.
+    QTest::newRow("tab and NUL") << QStringLiteral("86\t139") + QChar(0) + QStringLiteral(" 0012")
+                                 << "86%09139%00%200012";
+    QTest::newRow("right-to-left override") << QStringLiteral("86\u202E139") << "86%E2%80%AE139";
 }
 
 void TestMessageReader::numberTravelsAsOnePathSegment()
@@ -598,18 +602,24 @@ void TestMessageReader::refreshReadsTheSamePageAgain()
             step.emptyStatePainted = step.emptyState && with != without;
             steps.append(step);
         };
+        // F5 reads in the background: each step waits for its read.
+        const auto refreshed = [&] { QTRY_VERIFY(!reader->isReading()); };
         note(); // first read: the page holds no messages
         serve({{"a1", "t1"}, {"a2", "t2"}, {"a3", "t3"}});
         QTest::keyClick(shown, Qt::Key_F5);
+        refreshed();
         note();
         serve({{"b1", "u1"}});
         QTest::keyClick(shown, Qt::Key_F5);
+        refreshed();
         note();
         m_site->setRoutes({{path, LocalSite::page(QStringLiteral("<!-- 维护中 -->"))}});
         QTest::keyClick(reader, Qt::Key_F5);
+        refreshed();
         note();
         serve({});
         QTest::keyClick(shown, Qt::Key_F5);
+        refreshed();
         note();
         reader->close();
     });
@@ -755,6 +765,7 @@ void TestMessageReader::saysWhoseAndHowMany()
         // After a refresh that brings three messages: no empty state, no line.
         m_site->setRoutes({{path, LocalSite::page(Pages::messages(Pages::numberedMessages(3)))}});
         QTest::keyClick(reader->table(), Qt::Key_F5);
+        QTRY_VERIFY(!reader->isReading()); // F5 reads in the background
         seen.append(look(reader));
         reader->close();
     });

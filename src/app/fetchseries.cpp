@@ -22,7 +22,7 @@ bool stopRequested()
 
 FetchSeries::FetchSeries(const CurlLibrary &curl, CURLM *multi,
                          std::vector<std::unique_ptr<FetchLane>> &lanes,
-                         const SiteSettings &settings, int width,
+                         const SiteSettings &settings, int width, QDeadlineTimer deadline,
                          const ParallelFetch::NextAddress &next,
                          const ParallelFetch::PageFetched &fetched)
     : m_curl(curl)
@@ -30,6 +30,7 @@ FetchSeries::FetchSeries(const CurlLibrary &curl, CURLM *multi,
     , m_lanes(lanes)
     , m_settings(settings)
     , m_width(width)
+    , m_deadline(deadline)
     , m_next(next)
     , m_fetched(fetched)
     , m_slots(RequestSlots::program())
@@ -106,12 +107,21 @@ bool FetchSeries::startTransfers()
                 break;
             }
         }
-        if (!(m_inFlight == 0 ? m_slots.acquire() : m_slots.tryAcquire())) {
+        const QDeadlineTimer deadline = m_deadline;
+        if (!(m_inFlight == 0 ? m_slots.acquire(deadline) : m_slots.tryAcquire())) {
+            if (m_inFlight == 0 && deadline.hasExpired()) {
+                // Past the deadline, no page left to start can be had.
+                const int index = m_started++;
+                const QString address = *std::exchange(m_address, std::nullopt);
+                m_finished.emplace(index, FetchedPage::failed(index, address, lateError()));
+                continue;
+            }
             return true;
         }
         const int index = m_started++;
         const QString address = *std::exchange(m_address, std::nullopt);
         FetchLane &lane = freeLane();
+        lane.client.setDeadline(deadline);
         try {
             lane.handle = lane.client.beginTransfer(address);
         } catch (const SiteError &error) {
@@ -163,6 +173,18 @@ void FetchSeries::collectFinished()
 
 void FetchSeries::finish(FetchLane &lane, CURLcode result)
 {
+    // A redirect within the site: the same handle goes on to its target.
+    if (lane.client.nextHop(result)) {
+        m_curl.multi_remove_handle(m_multi, lane.handle);
+        const CURLMcode added = m_curl.multi_add_handle(m_multi, lane.handle);
+        if (added == CURLM_OK) {
+            return;
+        }
+        m_finished.emplace(lane.index,
+                           FetchedPage::failed(lane.index, lane.address, multiError(added)));
+        release(lane);
+        return;
+    }
     try {
         const QString text = lane.client.endTransfer(result);
         m_finished.emplace(
@@ -172,6 +194,12 @@ void FetchSeries::finish(FetchLane &lane, CURLcode result)
         m_finished.emplace(lane.index, FetchedPage::failed(lane.index, lane.address, error));
     }
     release(lane);
+}
+
+SiteError FetchSeries::lateError()
+{
+    return SiteError(SiteError::Kind::TotalTimeout,
+                     QStringLiteral("no request slot came free in time"));
 }
 
 SiteError FetchSeries::multiError(CURLMcode code) const

@@ -37,7 +37,7 @@ class FetchSeries
 public:
     FetchSeries(const CurlLibrary &curl, CURLM *multi,
                 std::vector<std::unique_ptr<FetchLane>> &lanes, const SiteSettings &settings,
-                int width, const ParallelFetch::NextAddress &next,
+                int width, QDeadlineTimer deadline, const ParallelFetch::NextAddress &next,
                 const ParallelFetch::PageFetched &fetched);
     ~FetchSeries();
     FetchSeries(const FetchSeries &) = delete;
@@ -55,6 +55,7 @@ private:
     FetchLane &freeLane();
     void collectFinished();
     void finish(FetchLane &lane, CURLcode result);
+    static SiteError lateError();
     SiteError multiError(CURLMcode code) const;
     void failInFlight(CURLMcode code);
     void release(FetchLane &lane);
@@ -65,6 +66,7 @@ private:
     std::vector<std::unique_ptr<FetchLane>> &m_lanes;
     const SiteSettings &m_settings;
     const int m_width;
+    const QDeadlineTimer m_deadline; // for every page of the series
     const ParallelFetch::NextAddress &m_next;
     const ParallelFetch::PageFetched &m_fetched;
     RequestSlots &m_slots;

@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 bool stopRequested()
@@ -64,6 +66,6 @@ bool ParallelFetch::fetch(const NextAddress &next, const PageFetched &fetched)
         }
         return false;
     }
-    FetchSeries series(*m_curl, m_multi, m_lanes, m_settings, m_width, next, fetched);
+    FetchSeries series(*m_curl, m_multi, m_lanes, m_settings, m_width, m_deadline, next, fetched);
     return series.run();
 }

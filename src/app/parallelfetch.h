@@ -5,8 +5,10 @@
 #include "net/requestslots.h"
 #include "sitesettings.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +49,14 @@ public:
     bool fetch(const NextAddress &next, const PageFetched &fetched);
 
     const SiteSettings &settings() const { return m_settings; }
+    // As SiteClient::setDeadline(), for every page of the series that follow.
+    void setDeadline(QDeadlineTimer deadline) { m_deadline = deadline; }
+    QDeadlineTimer deadline() const { return m_deadline; }
+    // The parse time a page fetched now may take (SiteClient::parseLimit()).
+    std::chrono::milliseconds parseLimit() const
+    {
+        return parseLimitBefore(m_settings, m_deadline);
+    }
 
 private:
     // Opens libcurl and sets up the multi handle once; false when it cannot.
@@ -57,6 +67,7 @@ private:
     const CurlLibrary *m_curl = nullptr;
     CURLM *m_multi = nullptr;
     std::vector<std::unique_ptr<FetchLane>> m_lanes; // a handle for each transfer in flight
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
 };
 
 #endif // TAVRIMO_PARALLELFETCH_H

@@ -4,115 +4,15 @@
 #include "net/bodytext.h"
 #include "net/curllibrary.h"
 #include "net/failurekind.h"
-#include "net/proxyenv.h"
 #include "net/requestslots.h"
 #include "net/siteerror.h"
+#include "siteredirect.h"
+#include "sitetransfer.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <QUrl>
 
-#include <cerrno>
-
-// State of one transfer, shared with libcurl's callbacks.
-struct SiteClient::Transfer
-{
-    QByteArray body;
-    qint64 maxBodyBytes = 0;
-    int stallTimeoutMs = 0;
-    QElapsedTimer sinceData;
-    QString abortReason;
-    SiteError::Kind abortKind = SiteError::Kind::Other;
-    bool connected = false; // the connection (proxy tunnel and TLS too) was ready
-    char errorText[CURL_ERROR_SIZE] = {};
-};
-
-namespace {
-
-using Transfer = SiteClient::Transfer;
-
-size_t onBody(char *data, size_t size, size_t count, void *userData)
-{
-    auto *transfer = static_cast<Transfer *>(userData);
-    const size_t bytes = size * count;
-    // Counted here: libcurl's own size limit does not catch a chunked body.
-    if (transfer->body.size() + qint64(bytes) > transfer->maxBodyBytes) {
-        transfer->abortReason =
-            QStringLiteral("response body larger than %1 bytes").arg(transfer->maxBodyBytes);
-        transfer->abortKind = SiteError::Kind::TooLarge;
-        return 0;
-    }
-    transfer->body.append(data, int(bytes));
-    transfer->sinceData.restart();
-    return bytes;
-}
-
-size_t onHeader(char *, size_t size, size_t count, void *userData)
-{
-    static_cast<Transfer *>(userData)->sinceData.restart();
-    return size * count;
-}
-
-// libcurl calls this at least once a second, also while nothing arrives.
-int onProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto *transfer = static_cast<Transfer *>(userData);
-    if (QThread::currentThread()->isInterruptionRequested()) {
-        transfer->abortReason = QStringLiteral("interrupted");
-        transfer->abortKind = SiteError::Kind::Interrupted;
-        return 1;
-    }
-    if (transfer->sinceData.hasExpired(transfer->stallTimeoutMs)) {
-        transfer->abortReason =
-            QStringLiteral("nothing received for %1 ms").arg(transfer->stallTimeoutMs);
-        transfer->abortKind = SiteError::Kind::Stalled;
-        return 1;
-    }
-    return 0;
-}
-
-// Called once the connection is ready, new or reused, before the request goes.
-int onConnected(void *userData, char *, char *, int, int)
-{
-    static_cast<Transfer *>(userData)->connected = true;
-    return CURL_PREREQFUNC_OK;
-}
-
-// What libcurl reports of a transfer that ended in `result`, for the reason
-// the user is given.
-TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode result,
-                            const Transfer &transfer)
-{
-    TransferFacts facts;
-    facts.result = result;
-    if (!transfer.abortReason.isEmpty()) {
-        facts.ownReason = transfer.abortKind;
-    }
-    const char *lastAddress = nullptr;
-    curl.easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &lastAddress);
-    const QUrl last = lastAddress ? QUrl(QString::fromUtf8(lastAddress)) : QUrl();
-    facts.leftHttps = last.isValid() && last.scheme() != QLatin1String("https");
-    // As libcurl chose from the environment; only the wording depends on it.
-    const QString proxy = last.isValid() ? environmentProxy(last) : QString();
-    if (!proxy.isEmpty()) {
-        facts.proxy =
-            isSocksProxy(proxy) ? TransferFacts::Proxy::Socks : TransferFacts::Proxy::Http;
-    }
-    curl.easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &facts.connectCode);
-    // Counted once the TCP connection stands, before any proxy or TLS
-    // handshake; libcurl's connect time waits for all of them.
-    long connects = 0;
-    curl.easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &connects);
-    facts.reachedFirstHop = connects > 0 || transfer.connected;
-    facts.connected = transfer.connected;
-    long systemError = 0;
-    curl.easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
-    facts.resetByPeer =
-        systemError == ECONNRESET || systemError == EPIPE || systemError == ECONNABORTED;
-    return facts;
-}
-
-} // namespace
+#include <algorithm>
 
 SiteClient::SiteClient(const SiteSettings &settings)
     : m_settings(settings)
@@ -153,19 +53,17 @@ bool SiteClient::prepare()
     curl.easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
     curl.easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headerList);
-    curl.easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easy_setopt(m_curl, CURLOPT_MAXREDIRS, m_settings.maxRedirects);
+    // Redirects are ours to follow (nextHop), so that none leaves the site.
+    curl.easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl.easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
     // No proxy is set here: libcurl takes it from the standard variables
     // (https_proxy, all_proxy, no_proxy, ...) at each transfer. TLS still runs
     // end to end with the site, checked against the compiled-in list below.
-    curl.easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
-    curl.easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
     curl.easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-    curl.easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl.easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl.easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, onConnected);
+    curl.easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, SiteTransfer::onProgress);
+    curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, SiteTransfer::onBody);
+    curl.easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, SiteTransfer::onHeader);
+    curl.easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, SiteTransfer::onConnected);
     // Side by side, a transfer first waits to share a multiplexed (HTTP/2) connection.
     curl.easy_setopt(m_curl, CURLOPT_PIPEWAIT, 1L);
 
@@ -181,7 +79,9 @@ bool SiteClient::prepare()
         && curl.easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK
         && curl.easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK
         && curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK
-        && curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        && curl.easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK
+        // TLS 1.2 at least, whatever the system's defaults would allow.
+        && curl.easy_setopt(m_curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2)) == CURLE_OK;
     if (!safe) {
         curl.easy_cleanup(m_curl);
         m_curl = nullptr;
@@ -192,12 +92,20 @@ bool SiteClient::prepare()
 
 QString SiteClient::fetchPage(const QString &address)
 {
-    const RequestSlots::Slot slot(RequestSlots::program());
+    const RequestSlots::Slot slot(RequestSlots::program(), m_deadline);
     if (!slot.held()) {
+        if (m_deadline.hasExpired()) {
+            throw SiteError(SiteError::Kind::TotalTimeout,
+                            QStringLiteral("no request slot came free in time"));
+        }
         throw SiteError(SiteError::Kind::Interrupted, QStringLiteral("interrupted"));
     }
     CURL *handle = beginTransfer(address);
-    return endTransfer(m_curlLibrary->easy_perform(handle));
+    int result = CURLE_OK;
+    do {
+        result = m_curlLibrary->easy_perform(handle);
+    } while (nextHop(result));
+    return endTransfer(result);
 }
 
 CURL *SiteClient::beginTransfer(const QString &address)
@@ -224,15 +132,67 @@ CURL *SiteClient::beginTransfer(const QString &address)
     transfer.maxBodyBytes = m_settings.maxBodyBytes;
     transfer.stallTimeoutMs = m_settings.stallTimeoutMs;
     transfer.sinceData.start();
+    transfer.end = std::min(QDeadlineTimer(m_settings.totalTimeoutMs), m_deadline);
 
     const CurlLibrary &curl = *m_curlLibrary;
-    curl.easy_setopt(m_curl, CURLOPT_URL, url.toEncoded().constData()); // copied
+    // The encoded bytes whole: a number sign or a NUL in them stays escaped.
+    const QByteArray encoded = url.toEncoded();
+    transfer.address = QString::fromLatin1(encoded);
+    curl.easy_setopt(m_curl, CURLOPT_URL, encoded.constData()); // copied
+    limitHop();
     curl.easy_setopt(m_curl, CURLOPT_WRITEDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, transfer.errorText);
     return m_curl;
+}
+
+void SiteClient::limitHop()
+{
+    const Transfer &transfer = *m_transfer;
+    // Never 0, which libcurl reads as no limit at all.
+    const long left = long(std::max<qint64>(1, transfer.end.remainingTime()));
+    m_curlLibrary->easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, left);
+    m_curlLibrary->easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS,
+                               std::min(left, long(m_settings.connectTimeoutMs)));
+}
+
+bool SiteClient::nextHop(int result)
+{
+    Transfer &transfer = *m_transfer;
+    if (result != CURLE_OK || transfer.refusal) {
+        return false;
+    }
+    const CurlLibrary &curl = *m_curlLibrary;
+    long status = 0;
+    curl.easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    const char *location = nullptr;
+    curl.easy_getinfo(m_curl, CURLINFO_REDIRECT_URL, &location);
+    if (status < 300 || status > 399 || !location) {
+        return false;
+    }
+    const QString target = QString::fromUtf8(location);
+    if (const auto refusal = redirectRefusal(m_settings.siteBase, target)) {
+        transfer.refusal = SiteError(
+            *refusal,
+            QStringLiteral("redirect from %1 to %2 not followed").arg(transfer.address, target));
+        return false;
+    }
+    if (transfer.hops >= m_settings.maxRedirects) {
+        transfer.refusal = SiteError(SiteError::Kind::TooManyRedirects,
+                                     QStringLiteral("more than %1 redirects from %2")
+                                         .arg(m_settings.maxRedirects)
+                                         .arg(transfer.address));
+        return false;
+    }
+    ++transfer.hops;
+    transfer.address = target;
+    transfer.body.clear();
+    transfer.sinceData.restart();
+    curl.easy_setopt(m_curl, CURLOPT_URL, location); // copied
+    limitHop();
+    return true;
 }
 
 bool SiteClient::requestSent() const
@@ -246,14 +206,18 @@ QString SiteClient::endTransfer(int result)
     const Transfer &transfer = *m_transfer;
     // The bytes go with the transfer: a client kept for later holds none.
     const QByteArray body = std::exchange(m_transfer->body, QByteArray());
+    if (transfer.refusal) {
+        throw *transfer.refusal;
+    }
     if (result != CURLE_OK) {
         QString reason = transfer.abortReason;
         if (reason.isEmpty()) {
             reason = QString::fromUtf8(
                 transfer.errorText[0] ? transfer.errorText : curl.easy_strerror(CURLcode(result)));
         }
-        throw SiteError(failureKind(transferFacts(curl, m_curl, CURLcode(result), transfer)),
-                        reason);
+        throw SiteError(
+            failureKind(SiteTransfer::transferFacts(curl, m_curl, CURLcode(result), transfer)),
+            reason);
     }
 
     long status = 0;

@@ -3,8 +3,10 @@
 
 #include "sitesettings.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class CurlLibrary;
@@ -35,6 +37,18 @@ public:
 
     const SiteSettings &settings() const { return m_settings; }
 
+    // A time by which every fetch, and the parse of what it brought, must be
+    // over, whatever the settings allow: for a read the window waits for.
+    // Forever (the default) leaves the settings' limits alone.
+    void setDeadline(QDeadlineTimer deadline) { m_deadline = deadline; }
+    QDeadlineTimer deadline() const { return m_deadline; }
+    // The parse time a page fetched now may take: the settings' limit, cut to
+    // what is left before the deadline.
+    std::chrono::milliseconds parseLimit() const
+    {
+        return parseLimitBefore(m_settings, m_deadline);
+    }
+
     // What libcurl's callbacks note of the transfer in progress.
     struct Transfer;
 
@@ -46,6 +60,11 @@ public:
     CURL *beginTransfer(const QString &address);
     // Once the begun transfer's connection is ready and its request goes out.
     bool requestSent() const;
+    // Redirects are followed here, not by libcurl, and only within the site.
+    // Given libcurl's CURLcode for the begun transfer: true when it was a
+    // redirect to follow and the handle is set up for its target, to be run
+    // again; false when the transfer is over, for endTransfer().
+    bool nextHop(int result);
     // What the begun transfer came to, given libcurl's CURLcode for it: the
     // decoded body, or SiteError thrown as fetchPage throws it.
     QString endTransfer(int result);
@@ -58,8 +77,12 @@ private:
     const CurlLibrary *m_curlLibrary = nullptr;
     CURL *m_curl = nullptr;
     curl_slist *m_headerList = nullptr;
+    // Sets the hop's time limits from what is left of the transfer's.
+    void limitHop();
+
     std::unique_ptr<Transfer> m_transfer;
     int m_lastStatus = 0;
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
 };
 
 #endif // TAVRIMO_SITECLIENT_H

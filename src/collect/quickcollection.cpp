@@ -4,13 +4,13 @@
 #include "app/parallelfetch.h"
 #include "app/sitepaths.h"
 #include "listingparser.h"
+#include "recordlimits.h"
 #include "runtally.h"
 
 QuickListing collectQuickListing(ParallelFetch &pages,
                                  const std::function<void(const NumberRecord &)> &add)
 {
     const QString siteBase = pages.settings().siteBase;
-    const std::chrono::milliseconds parseLimit(pages.settings().parseLimitMs);
     int next = 0;
     RunTally tally;
     tally.start(3);
@@ -24,15 +24,16 @@ QuickListing collectQuickListing(ParallelFetch &pages,
         [&](const FetchedPage &fetched) {
             const auto read = readPage(
                 fetched,
-                [parseLimit](const QString &text) {
-                    return parseListingPage(text, CountryAttribute::Title, parseLimit);
+                [&pages](const QString &text) {
+                    return parseListingPage(text, CountryAttribute::Title, pages.parseLimit());
                 },
                 QStringLiteral("获取手机号码失败"));
             if (!read.ok()) {
                 tally.pageDone(read.failure);
                 return false;
             }
-            for (const NumberRecord &record : read.value) {
+            int leftOut = 0;
+            for (const NumberRecord &record : pageRecordsWithinLimit(read.value, leftOut)) {
                 add(record);
             }
             tally.pageRead(int(read.value.size()), read.status);

@@ -33,7 +33,9 @@ void RunController::start(int pages)
     connect(m_worker.get(), &thread_html::signal, this, &RunController::record);
     connect(m_worker.get(), &thread_html::bools, this, &RunController::workerDone);
     connect(m_worker.get(), &thread_html::pageDone, this, &RunController::pageDone);
+    connect(m_worker.get(), &thread_html::recordsLeftOut, this, [this] { ++m_pagesCut; });
     m_tally.start(pages);
+    m_pagesCut = 0;
     m_worker->start();
 }
 

@@ -33,6 +33,8 @@ public:
 
     thread_html *worker() const { return m_worker.get(); }
     const RunTally &tally() const { return m_tally; }
+    // Pages of the latest run that held more numbers than a page may add.
+    int pagesCut() const { return m_pagesCut; }
 
 signals:
     // The worker's record and done flag, as it sent them.
@@ -52,6 +54,7 @@ private:
     const SiteSettings m_site;
     std::unique_ptr<thread_html> m_worker;
     RunTally m_tally;
+    int m_pagesCut = 0;
 };
 
 #endif // TAVRIMO_RUNCONTROLLER_H

@@ -4,6 +4,7 @@
 #include "app/parallelfetch.h"
 #include "app/urlqueue.h"
 #include "listingparser.h"
+#include "recordlimits.h"
 
 thread_html::thread_html(UrlQueue &qurl, const SiteSettings &site, QObject *parent)
     : QThread(parent)
@@ -41,7 +42,12 @@ void thread_html::run()
                 emit pageDone(page.failure, 0, page.status);
                 return true;
             }
-            for (const NumberRecord &record : page.value) {
+            int leftOut = 0;
+            const QList<NumberRecord> records = pageRecordsWithinLimit(page.value, leftOut);
+            if (leftOut > 0) {
+                emit recordsLeftOut(leftOut);
+            }
+            for (const NumberRecord &record : records) {
                 emit signal(record);
                 emit bools(m_done);
             }

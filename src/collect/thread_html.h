@@ -25,6 +25,9 @@ signals:
     // when the page was read, else why it failed (failureReason()); the
     // number of records it gave and the HTTP status it came with (0: none).
     void pageDone(const QString &failure, int records, int status);
+    // Before pageDone: the page held more numbers than a page may add, and
+    // this many of them were not sent.
+    void recordsLeftOut(int count);
 
 protected:
     void run() override;

@@ -2,6 +2,7 @@
 
 #include "jobs/jobthread.h"
 #include "messages/verificationcode.h"
+#include "widgets/bidicontrols.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -127,7 +128,12 @@ void DesktopNotifier::send(const Waiting &waiting)
     if (!m_bus || !m_bus->isConnected()) {
         return;
     }
-    const NewMessageNotice notice = newMessageNotice(waiting.number, waiting.newest, m_markup);
+    // The notice shows the site's text with its bidirectional controls in
+    // sight, as the reader's cells do.
+    MessageEntry newest = waiting.newest;
+    newest.content = bidiControlsShown(newest.content);
+    const NewMessageNotice notice =
+        newMessageNotice(bidiControlsShown(waiting.number), newest, m_markup);
     QDBusMessage message = call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tavrimo")},
                             {QStringLiteral("category"), QStringLiteral("im.received")}};

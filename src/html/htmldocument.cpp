@@ -6,6 +6,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -82,11 +83,34 @@ bool gatherText(const xmlNode *top, QByteArray &text, qint64 &budget)
 const int HtmlDocument::ParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR
     | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
 
-HtmlDocument::HtmlDocument(const QString &text, std::chrono::milliseconds parseLimit)
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds since(Clock::time_point start)
 {
-    const QByteArray utf8 = text.toUtf8();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+} // namespace
+
+HtmlDocument::HtmlDocument(const QString &text, std::chrono::milliseconds parseLimit)
+    : HtmlDocument(text.toUtf8(), parseLimit, Clock::now())
+{
+}
+
+HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds parseLimit,
+                           std::chrono::steady_clock::time_point start)
+    : m_turn(utf8.size(), parseLimit)
+{
+    if (!m_turn.held()) {
+        throw SiteError(
+            SiteError::Kind::TooComplex,
+            QStringLiteral("no turn to parse a large page within %1 ms").arg(parseLimit.count()));
+    }
     m_pageBytes = utf8.size();
-    m_doc = parseHtml(utf8, parseLimit);
+    // The wait for the turn counts against the limit.
+    m_doc = parseHtml(utf8, std::max(std::chrono::milliseconds(1), parseLimit - since(start)));
     if (!m_doc || !xmlDocGetRootElement(m_doc)) {
         if (m_doc) {
             xmlFreeDoc(m_doc);

@@ -2,6 +2,7 @@
 #define TAVRIMO_HTMLDOCUMENT_H
 
 #include "htmlparse.h"
+#include "parsebudget.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,8 @@ class HtmlDocument
 public:
     // The text is already decoded; a charset named inside the page is ignored.
     // Throws SiteError when the parser finds no element at all, or when it
-    // has not finished the page within `parseLimit` (see parseHtml()).
+    // has not finished the page within `parseLimit` (see parseHtml()), the
+    // wait for a large page's turn (LargeParseTurn) included.
     explicit HtmlDocument(const QString &text,
                           std::chrono::milliseconds parseLimit = DefaultParseLimit);
     // The options every page is parsed with (htmlReadMemory's), for anything
@@ -60,6 +62,10 @@ public:
                                     std::initializer_list<const char *> cells) const;
 
 private:
+    HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds parseLimit,
+                 std::chrono::steady_clock::time_point start);
+
+    LargeParseTurn m_turn; // held while the tree lives
     xmlDoc *m_doc = nullptr;
     xmlXPathContext *m_context = nullptr;
     qint64 m_pageBytes = 0;

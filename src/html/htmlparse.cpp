@@ -2,6 +2,7 @@
 
 #include "htmldocument.h"
 #include "net/siteerror.h"
+#include "parsebudget.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>
@@ -21,7 +22,9 @@
 //   builder, which is handed them a batch at a time;
 // - everything else costs about its length and is checked between two reads.
 // Past the deadline, a read ends the input; the error handler and the tree
-// builder, which cannot end it there, halt the parser instead.
+// builder, which cannot end it there, halt the parser instead. The memory the
+// tree takes is looked at in the same places: a page that needs more than
+// its budget ends there too.
 
 namespace {
 
@@ -59,7 +62,7 @@ private:
 class TimedParse
 {
 public:
-    TimedParse(const QByteArray &utf8, std::chrono::milliseconds limit);
+    TimedParse(const QByteArray &utf8, std::chrono::milliseconds limit, qint64 memoryLimit);
     ~TimedParse();
     TimedParse(const TimedParse &) = delete;
     TimedParse &operator=(const TimedParse &) = delete;
@@ -68,6 +71,7 @@ public:
     // null when the parser made none.
     xmlDoc *run();
     bool stopped() const { return m_stopped; }
+    bool outOfMemory() const { return m_outOfMemory; }
 
 private:
     static int read(void *context, char *buffer, int length);
@@ -75,12 +79,19 @@ private:
     static void onError(void *context, xmlErrorPtr error);
     static void startElement(void *context, const xmlChar *name, const xmlChar **attributes);
 
-    bool pastDeadline() const { return Clock::now() >= m_deadline; }
+    // Past the deadline or the memory budget; the budget's excess is noted,
+    // as the tree may shrink again once the parser has stopped.
+    bool pastLimits()
+    {
+        m_outOfMemory = m_outOfMemory || m_budget.exceeded();
+        return m_outOfMemory || Clock::now() >= m_deadline;
+    }
     void halt();
     void startWithManyAttributes(const xmlChar *name, const xmlChar **attributes, int count);
 
     const QByteArray &m_text;
     const std::chrono::milliseconds m_limit;
+    ParseBudget m_budget; // this thread's allocations while the parse lives
     qsizetype m_offset = 0;
     Clock::time_point m_deadline;
     xmlParserCtxtPtr m_ctxt = nullptr;
@@ -88,11 +99,13 @@ private:
     xmlParserInputBufferPtr m_detached = nullptr;
     bool m_stopped = false;
     bool m_halted = false;
+    bool m_outOfMemory = false;
 };
 
-TimedParse::TimedParse(const QByteArray &utf8, std::chrono::milliseconds limit)
+TimedParse::TimedParse(const QByteArray &utf8, std::chrono::milliseconds limit, qint64 memoryLimit)
     : m_text(utf8)
     , m_limit(limit)
+    , m_budget(memoryLimit)
 {
 }
 
@@ -132,7 +145,7 @@ int TimedParse::read(void *context, char *buffer, int length)
         return 0;
     }
     // Past the deadline the page ends here, which the parser takes like any end.
-    if (parse->pastDeadline()) {
+    if (parse->pastLimits()) {
         parse->m_stopped = true;
         return 0;
     }
@@ -150,7 +163,7 @@ int TimedParse::close(void *)
 void TimedParse::onError(void *context, xmlErrorPtr error)
 {
     auto *parse = static_cast<TimedParse *>(context);
-    if (error && error->ctxt == parse->m_ctxt && !parse->m_halted && parse->pastDeadline()) {
+    if (error && error->ctxt == parse->m_ctxt && !parse->m_halted && parse->pastLimits()) {
         parse->halt();
     }
 }
@@ -201,7 +214,7 @@ void TimedParse::startWithManyAttributes(const xmlChar *name, const xmlChar **at
     xmlNodePtr element = nullptr;
     xmlAttrPtr last = nullptr;
     for (int first = 0; first < count; first += AttributeBatch) {
-        if (pastDeadline()) {
+        if (pastLimits()) {
             halt();
             return;
         }
@@ -240,18 +253,21 @@ void TimedParse::startWithManyAttributes(const xmlChar *name, const xmlChar **at
 
 } // namespace
 
-xmlDoc *parseHtml(const QByteArray &utf8, std::chrono::milliseconds limit)
+xmlDoc *parseHtml(const QByteArray &utf8, std::chrono::milliseconds limit, qint64 memoryLimit)
 {
     // htmlReadMemory() makes no document of no text at all.
     if (utf8.isEmpty()) {
         return nullptr;
     }
-    TimedParse parse(utf8, limit);
+    TimedParse parse(utf8, limit, memoryLimit);
     xmlDoc *doc = parse.run();
     if (parse.stopped()) {
+        const bool outOfMemory = parse.outOfMemory();
         xmlFreeDoc(doc);
-        throw SiteError(SiteError::Kind::TooComplex,
-                        QStringLiteral("the page took over %1 ms to parse").arg(limit.count()));
+        throw SiteError(
+            SiteError::Kind::TooComplex,
+            outOfMemory ? QStringLiteral("the page needs over %1 bytes to parse").arg(memoryLimit)
+                        : QStringLiteral("the page took over %1 ms to parse").arg(limit.count()));
     }
     return doc;
 }

@@ -28,25 +28,21 @@ QList<MessageEntry> parseMessagePage(const QString &pageText, std::chrono::milli
     return parseMessageTable(pageText, parseLimit).entries;
 }
 
-MessagePage get_messages(SiteClient &client, const QString &address)
+QList<MessageEntry> get_content(SiteClient &client, const QString &address, bool *hasTable)
 {
-    return parseMessageTable(client.fetchPage(address),
-                             std::chrono::milliseconds(client.settings().parseLimitMs));
-}
-
-QList<MessageEntry> get_content(SiteClient &client, const QString &address)
-{
-    return get_messages(client, address).entries;
+    const QString text = client.fetchPage(address);
+    MessagePage page = parseMessageTable(text, client.parseLimit());
+    if (hasTable) {
+        *hasTable = page.hasTable;
+    }
+    return std::move(page.entries);
 }
 
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address)
 {
     bool hasTable = true;
-    auto result = attemptRead(QStringLiteral("阅读短信失败"), address, [&] {
-        MessagePage page = get_messages(client, address);
-        hasTable = page.hasTable;
-        return std::move(page.entries);
-    });
+    auto result = attemptRead(QStringLiteral("阅读短信失败"), address,
+                              [&] { return get_content(client, address, &hasTable); });
     result.status = client.lastStatus();
     result.recognised = hasTable;
     return result;

@@ -33,11 +33,11 @@ QList<MessageEntry> parseMessagePage(const QString &pageText,
                                      std::chrono::milliseconds parseLimit = DefaultParseLimit);
 
 // Fetches a number's message page and reads its messages, within the
-// client's parse limit. Throws SiteError. Every read of a message page, the
-// reader's and a watch's, comes here.
-QList<MessageEntry> get_content(SiteClient &client, const QString &address);
-// The same with whether the page had a message table.
-MessagePage get_messages(SiteClient &client, const QString &address);
+// client's parse limit; `hasTable`, when given, learns whether the page had
+// a message table at all. Throws SiteError. Every read of a message page,
+// the reader's and a watch's, comes here.
+QList<MessageEntry> get_content(SiteClient &client, const QString &address,
+                                bool *hasTable = nullptr);
 
 // get_content as a page read: the messages and the status they came with, or
 // the reason there are none; a failure is traced as a failed read. A page

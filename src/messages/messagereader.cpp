@@ -3,6 +3,7 @@
 #include "desktop/desktopnotifier.h"
 #include "messagetable.h"
 #include "readeraccess.h"
+#include "readerrefresh.h"
 #include "readerselection.h"
 #include "readertexts.h"
 #include "verificationcode.h"
@@ -208,8 +209,27 @@ QString MessageReader::load(const QString &number)
     return page.failure;
 }
 
+void MessageReader::setRefreshSource(const SiteSettings &settings, const QString &address)
+{
+    delete m_refresh;
+    m_refresh = new ReaderRefresh(settings, address, this);
+    connect(m_refresh, &ReaderRefresh::read, this,
+            [this](const QList<MessageEntry> &entries, int status) {
+                showEntries(m_number, entries, status);
+            });
+}
+
+bool MessageReader::isReading() const
+{
+    return m_refresh && m_refresh->isReading();
+}
+
 void MessageReader::refresh()
 {
+    if (m_refresh) {
+        m_refresh->start();
+        return;
+    }
     if (!m_read) {
         return;
     }

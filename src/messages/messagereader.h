@@ -18,6 +18,7 @@
 class DesktopNotifier;
 class MessageTable;
 class NoteLine;
+class ReaderRefresh;
 class QTableWidget;
 class QVBoxLayout;
 class WatchControl;
@@ -61,6 +62,11 @@ public:
     // Reads the page under the busy cursor and shows its messages for
     // `number`. When that fails, keeps what is shown and returns why.
     QString load(const QString &number);
+    // Where F5 reads the page from instead: with these settings, on a thread
+    // of its own, the reader and every window staying live meanwhile.
+    void setRefreshSource(const SiteSettings &settings, const QString &address);
+    // An F5 read in the background is under way.
+    bool isReading() const;
 
     // How to watch the number: its page's address, read with these settings
     // on a thread of each poll's own, at this pace; `notifier` tells the
@@ -104,6 +110,7 @@ private:
     WatchControl *m_watch;
     QString m_number;
     PageReader m_read;
+    ReaderRefresh *m_refresh = nullptr;
     QList<MessageEntry> m_page;  // the entries of the page shown
     int m_status = 0;            // and the status it came with
     bool m_hasTable = true;      // and whether it had a message table

@@ -1,5 +1,6 @@
 #include "messagetable.h"
 
+#include "widgets/bidicontrols.h"
 #include "widgets/textcolumns.h"
 
 #include <QHeaderView>
@@ -80,7 +81,8 @@ void MessageTable::paintEvent(QPaintEvent *event)
     }
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine, m_emptyText);
+    painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine,
+                     bidiControlsShown(m_emptyText));
 }
 
 void MessageTable::keyPressEvent(QKeyEvent *event)

@@ -49,10 +49,15 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner,
     // any box or the reader shows.
     std::optional<BusyCursor> busy(std::in_place);
     MessageReader reader;
-    // F5 in the reader reads the same address again.
+    // The first read is the window's wait: all of it, connection, transfer
+    // and parse, within the window's limit.
     reader.setPageReader([&client, address] { return readMessagePage(client, address); });
+    // F5 reads the same address again, in the background.
+    reader.setRefreshSource(client.settings(), address);
     reader.setWatch(client.settings(), address, WatchTiming(), notifier);
+    client.setDeadline(QDeadlineTimer(client.settings().windowWaitMs));
     const QString failure = reader.load(number);
+    client.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
     busy.reset();
     if (!failure.isEmpty()) {
         showInfoBox(owner, QStringLiteral("阅读短信失败!"), {failure});

@@ -54,9 +54,12 @@ SiteError::Kind failureKind(const TransferFacts &facts)
         }
         return Kind::ConnectionLost;
     case CURLE_SSL_CONNECT_ERROR:
-        // A handshake that the other end cut off; other handshake failures
-        // keep libcurl's text.
-        return facts.resetByPeer ? Kind::ConnectionLost : Kind::Other;
+        // A handshake that the other end cut off, or one that came to no
+        // protocol version and cipher both sides accept; the library's own
+        // text goes to the trace only.
+        return facts.resetByPeer ? Kind::ConnectionLost : Kind::InsecureTls;
+    case CURLE_SSL_CIPHER:
+        return Kind::InsecureTls;
     case CURLE_OPERATION_TIMEDOUT:
         if (facts.connected) {
             return Kind::TotalTimeout;

@@ -17,6 +17,10 @@ QString failureReason(SiteError::Kind kind, const QString &technicalText)
         return QStringLiteral("网站证书验证失败");
     case SiteError::Kind::InsecureRedirect:
         return QStringLiteral("网站重定向到了非 HTTPS 地址");
+    case SiteError::Kind::OffSiteRedirect:
+        return QStringLiteral("网站重定向到了其他网站");
+    case SiteError::Kind::InsecureTls:
+        return QStringLiteral("网站的安全连接不符合要求");
     case SiteError::Kind::TooManyRedirects:
         return QStringLiteral("重定向次数过多");
     case SiteError::Kind::TooLarge:

@@ -35,7 +35,7 @@ int RequestSlots::waiting() const
     return int(m_queue.size());
 }
 
-bool RequestSlots::acquire()
+bool RequestSlots::acquire(QDeadlineTimer deadline)
 {
     const QThread *thread = QThread::currentThread();
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -49,7 +49,7 @@ bool RequestSlots::acquire()
     const unsigned long ticket = m_nextTicket++;
     m_queue.push_back(ticket);
     while (m_queue.front() != ticket || m_inUse == m_capacity) {
-        if (thread->isInterruptionRequested()) {
+        if (thread->isInterruptionRequested() || deadline.hasExpired()) {
             m_queue.remove(ticket);
             // The thread behind may be first in line now.
             m_changed.notify_all();
@@ -100,9 +100,9 @@ void RequestSlots::removeWaker(int key)
     m_wakers.erase(key);
 }
 
-RequestSlots::Slot::Slot(RequestSlots &pool)
+RequestSlots::Slot::Slot(RequestSlots &pool, QDeadlineTimer deadline)
     : m_pool(pool)
-    , m_held(pool.acquire())
+    , m_held(pool.acquire(deadline))
 {
 }
 

@@ -1,6 +1,8 @@
 #ifndef TAVRIMO_REQUESTSLOTS_H
 #define TAVRIMO_REQUESTSLOTS_H
 
+#include <QDeadlineTimer>
+
 #include <condition_variable>
 #include <functional>
 #include <list>
@@ -34,8 +36,9 @@ public:
 
     // Takes a slot, waiting in turn behind the threads that asked before while
     // none is free. Gives up, false, once the calling thread is asked to stop
-    // (QThread::requestInterruption), so a stopped worker never hangs here.
-    bool acquire();
+    // (QThread::requestInterruption), so a stopped worker never hangs here,
+    // and once `deadline` has passed.
+    bool acquire(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // Takes a slot only if one is free and no thread waits for one.
     bool tryAcquire();
     void release();
@@ -51,7 +54,8 @@ public:
     class Slot
     {
     public:
-        explicit Slot(RequestSlots &pool);
+        explicit Slot(RequestSlots &pool,
+                      QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
         ~Slot();
         Slot(const Slot &) = delete;
         Slot &operator=(const Slot &) = delete;

@@ -20,6 +20,8 @@ public:
         TotalTimeout,     // the whole transfer passed its limit
         Certificate,      // the site's certificate failed verification
         InsecureRedirect, // a redirect to anything but https
+        OffSiteRedirect,  // a redirect to another host or port, or with credentials
+        InsecureTls,      // a handshake refused: an old protocol version or weak ciphers
         TooManyRedirects,
         TooLarge,    // a body over the size limit
         NoDocument,  // text in which the parser finds no element

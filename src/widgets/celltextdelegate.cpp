@@ -1,5 +1,6 @@
 #include "celltextdelegate.h"
 
+#include "bidicontrols.h"
 #include "tooltiptext.h"
 
 #include <QAbstractItemView>
@@ -14,7 +15,7 @@ CellTextDelegate::CellTextDelegate(Tips tips, QObject *parent)
 
 QString CellTextDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
-    return lineBreaksAsSpaces(QStyledItemDelegate::displayText(value, locale));
+    return bidiControlsShown(lineBreaksAsSpaces(QStyledItemDelegate::displayText(value, locale)));
 }
 
 bool CellTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
@@ -37,9 +38,10 @@ bool CellTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
 QString wholeTextTip(const QString &text, const QString &more)
 {
     // The site's text as it is: markup in a message is never interpreted, and
-    // every space stays. The lines are broken here, not by the tip: left to
-    // itself it wraps a middling text into a narrow column.
-    QStringList lines = tipLines(text, more);
+    // every space stays; bidirectional controls are shown, not obeyed. The
+    // lines are broken here, not by the tip: left to itself it wraps a
+    // middling text into a narrow column.
+    QStringList lines = tipLines(bidiControlsShown(text), more);
     for (QString &line : lines) {
         line = line.toHtmlEscaped();
     }

@@ -5,7 +5,8 @@
 
 // Draws a cell's text on one line: a value that holds line breaks would
 // otherwise draw as a bare "…" (a number sent as "\r\n138…\r\n" showed
-// nothing). Only the drawing changes; the item's text stays as it came.
+// nothing), and with its bidirectional controls shown (bidiControlsShown()).
+// Only the drawing changes; the item's text stays as it came.
 // With whole-text tips, hovering a filled cell shows its text, line breaks
 // included, as plain text, in lines that fit the screen; a text too long for
 // a tip ends in "…" and a line saying how to get the whole of it.

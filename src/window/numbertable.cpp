@@ -1,6 +1,7 @@
 #include "numbertable.h"
 
 #include "collect/numberrecord.h"
+#include "collect/recordlimits.h"
 #include "hiddenrows.h"
 #include "readcellitem.h"
 #include "rowbuttons.h"
@@ -83,6 +84,7 @@ void NumberTable::clearRows()
 {
     const int rows = rowCount();
     m_waiting.clear();
+    m_refused = 0;
     // Every row in one removal: row by row, the view would go over all the
     // remaining rows' widgets for each row removed.
     setRowCount(0);
@@ -93,19 +95,24 @@ void NumberTable::clearRows()
 #endif
 }
 
-void NumberTable::appendRecord(const NumberRecord &record)
+bool NumberTable::appendRecord(const NumberRecord &record)
 {
     // The ID is the row's position as it arrives, waiting or not.
     const int id = rowCount() + m_waiting.size() + 1;
+    if (id > MaxTableRows) {
+        ++m_refused;
+        return false;
+    }
     if (!m_filter.isEmpty() || !m_waiting.isEmpty()) {
         m_waiting.append({id, record});
         m_appendLater.start();
-        return;
+        return true;
     }
     // The row's read button comes from the table itself, when the row is in view.
     const int row = rowCount();
     insertRow(row);
     fillRow(row, id, record);
+    return true;
 }
 
 void NumberTable::fillRow(int row, int id, const NumberRecord &record)

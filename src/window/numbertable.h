@@ -40,8 +40,11 @@ public:
     void clearRows();
 
     // A row for the record at the end: its ID (the row's position when it
-    // came, kept for good), number, status and country, centred.
-    void appendRecord(const NumberRecord &record);
+    // came, kept for good), number, status and country, centred. A full table
+    // (MaxTableRows) takes no more: false then.
+    bool appendRecord(const NumberRecord &record);
+    // Records refused since the table was last cleared, for want of room.
+    int refusedRecords() const { return m_refused; }
     // The row of the last selected cell, if any and if it is shown.
     std::optional<int> selectedRow() const;
     // Removes one row; the shown row that moves into its place (or the last
@@ -99,6 +102,7 @@ private:
     QVector<WaitingRow> m_waiting; // arrived under the filter, not inserted yet
     QTimer m_appendLater;
     bool m_holdButtons = false; // rows are being inserted and filtered
+    int m_refused = 0;
 };
 
 #endif // TAVRIMO_NUMBERTABLE_H

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "collect/quickcollection.h"
+#include "collect/recordlimits.h"
 #include "collect/runcontroller.h"
 #include "desktop/desktopnotifier.h"
 #include "filterbar.h"
@@ -86,7 +87,14 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     connect(my_thread, &RunController::record, this, &NumberWindow::addItem);
     connect(my_thread, &RunController::bools, this, &NumberWindow::ButIsTrue);
     connect(my_thread, &RunController::progressed, progress, &QProgressBar::setValue);
-    connect(my_thread, &RunController::finished, this, &NumberWindow::showInfo);
+    connect(my_thread, &RunController::finished, this,
+            [this](const QString &text, const QStringList &reasons) {
+                // Numbers left out to keep the table within bounds are said too.
+                showInfo(
+                    text,
+                    reasons
+                        + recordLimitNotes(my_thread->pagesCut(), tableWidget->refusedRecords()));
+            });
 }
 
 NumberWindow::~NumberWindow()
@@ -138,8 +146,11 @@ void NumberWindow::get_mobile()
     {
         const BusyCursor busy;
         clearTable();
+        // The window waits for all three pages within its limit.
+        m_quickPages.setDeadline(QDeadlineTimer(m_quickPages.settings().windowWaitMs));
         quick = collectQuickListing(m_quickPages,
                                     [this](const NumberRecord &record) { addItem(record); });
+        m_quickPages.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
     }
     // The rows already added stay.
     if (!quick.failure.isEmpty()) {

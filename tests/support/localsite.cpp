@@ -39,6 +39,8 @@ bool LocalSite::restart(const QString &mainCert)
     start({QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--other-port"),
            QString::number(m_otherPort), QStringLiteral("--http-port"), QString::number(m_httpPort),
            QStringLiteral("--wrong-name-port"), QString::number(m_wrongNamePort),
+           QStringLiteral("--second-port"), QString::number(m_secondPort),
+           QStringLiteral("--old-tls-port"), QString::number(m_oldTlsPort),
            QStringLiteral("--main-cert"), mainCert});
     return m_ready;
 }
@@ -62,6 +64,8 @@ void LocalSite::start(const QStringList &options)
     m_otherPort = info.value(QStringLiteral("other_port")).toInt();
     m_httpPort = info.value(QStringLiteral("http_port")).toInt();
     m_wrongNamePort = info.value(QStringLiteral("wrong_name_port")).toInt();
+    m_secondPort = info.value(QStringLiteral("second_port")).toInt();
+    m_oldTlsPort = info.value(QStringLiteral("old_tls_port")).toInt();
     m_otherCert = info.value(QStringLiteral("other_cert")).toString();
     m_otherKey = info.value(QStringLiteral("other_key")).toString();
     m_caFile = info.value(QStringLiteral("ca")).toString();
@@ -93,6 +97,16 @@ QString LocalSite::otherBase() const
 QString LocalSite::wrongNameBase() const
 {
     return QStringLiteral("https://localhost:%1").arg(m_wrongNamePort);
+}
+
+QString LocalSite::secondBase() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_secondPort);
+}
+
+QString LocalSite::oldTlsBase() const
+{
+    return QStringLiteral("https://localhost:%1").arg(m_oldTlsPort);
 }
 
 SiteSettings LocalSite::settings() const

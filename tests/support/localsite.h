@@ -27,6 +27,13 @@ public:
     QString otherBase() const; // same content, certificate from a CA we do not trust
     // Same content, certificate from our CA but for another host name.
     QString wrongNameBase() const;
+    // Another host with the site's own certificate and CA, for redirects away
+    // from the site: https://127.0.0.1:port. Its requests are logged under
+    // the listener "second".
+    QString secondBase() const;
+    int secondPort() const { return m_secondPort; }
+    // The site's certificate on a server that speaks TLS 1.1 at most.
+    QString oldTlsBase() const;
     // The untrusted CA's server certificate and key (PEM files).
     QString otherCertFile() const { return m_otherCert; }
     QString otherKeyFile() const { return m_otherKey; }
@@ -85,6 +92,8 @@ private:
     int m_otherPort = 0;
     int m_httpPort = 0;
     int m_wrongNamePort = 0;
+    int m_secondPort = 0;
+    int m_oldTlsPort = 0;
     QByteArray m_ca;
     QString m_caFile;
     QString m_otherCert;

@@ -1,0 +1,16 @@
+#ifndef TAVRIMO_SITEREDIRECT_H
+#define TAVRIMO_SITEREDIRECT_H
+
+#include "net/siteerror.h"
+
+#include <QString>
+
+#include <optional>
+
+// Why a redirect from the site to `target` (an absolute address) is not
+// followed, or nothing when it may be. The program reads one site: it
+// follows the site only within its own scheme, host and port, and never to
+// an address that carries credentials.
+std::optional<SiteError::Kind> redirectRefusal(const QString &siteBase, const QString &target);
+
+#endif // TAVRIMO_SITEREDIRECT_H

@@ -1,0 +1,54 @@
+#ifndef TAVRIMO_SITETRANSFER_H
+#define TAVRIMO_SITETRANSFER_H
+
+#include "net/failurekind.h"
+#include "net/siteerror.h"
+#include "siteclient.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <curl/curl.h>
+
+#include <optional>
+
+class CurlLibrary;
+
+// State of one transfer, shared with libcurl's callbacks.
+struct SiteClient::Transfer
+{
+    QString address;                  // the site's address the transfer is on now
+    QDeadlineTimer end;               // every hop of the transfer is over by then
+    int hops = 0;                     // redirects followed
+    std::optional<SiteError> refusal; // why a redirect was not followed
+    QByteArray body;
+    qint64 maxBodyBytes = 0;
+    int stallTimeoutMs = 0;
+    QElapsedTimer sinceData;
+    QString abortReason;
+    SiteError::Kind abortKind = SiteError::Kind::Other;
+    bool connected = false; // the connection (proxy tunnel and TLS too) was ready
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+// libcurl's callbacks for a SiteClient's transfer, handed the Transfer, and
+// what they noted of it once it has ended.
+namespace SiteTransfer {
+
+using Transfer = SiteClient::Transfer;
+
+// The body, counted against its limit.
+size_t onBody(char *data, size_t size, size_t count, void *userData);
+size_t onHeader(char *, size_t size, size_t count, void *userData);
+// Stops a transfer of a thread asked to stop, or one that stalled.
+int onProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+int onConnected(void *userData, char *, char *, int, int);
+// What libcurl reports of a transfer that ended in `result`, for the reason
+// the user is given.
+TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode result,
+                            const Transfer &transfer);
+
+} // namespace SiteTransfer
+
+#endif // TAVRIMO_SITETRANSFER_H
