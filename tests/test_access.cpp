@@ -247,7 +247,9 @@ void TestAccess::readerSaysWhatItShows()
         seen.append(said(reader));
 
         m_fixture.site().setRoutes({{path, next}});
+        // F5 reads in the background.
         QTest::keyClick(reader->table(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !reader->isReading(); }, 10000));
         seen.append(said(reader));
 
         // The watch line is a label too, with its text as its name.

@@ -279,10 +279,13 @@ void TestEmptyPages::readerSaysWhyItIsEmpty()
         // F5 brings a text; once more, and the reader says why it has none.
         served.setRoutes(
             {{messagePath(Number), messagesRoute({{QStringLiteral("验证码 1234"), "t1"}})}});
+        // F5 reads in the background.
         QTest::keyClick(reader->table(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !reader->isReading(); }, 10000));
         texts = contentColumn(*reader);
         served.setRoutes(routes);
         QTest::keyClick(reader->table(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !reader->isReading(); }, 10000));
         texts += contentColumn(*reader);
         again = reader->emptyStateShown() ? reader->emptyStateText() : QString();
         reader->close();

@@ -229,6 +229,8 @@ void TestKeyboard::readerByKeyboard()
         expectedPos = currentCellOnScreen(table);
         readsBefore = m_fixture.site().requests().size();
         picker.use([&] { openMenuByKey(table, how); }, QStringLiteral("刷新"));
+        // The read goes in the background.
+        QVERIFY(QTest::qWaitFor([&] { return !reader->isReading(); }, 10000));
         readsAfter = m_fixture.site().requests().size();
         reader->close();
     });

@@ -214,8 +214,8 @@ void MessageReader::setRefreshSource(const SiteSettings &settings, const QString
     delete m_refresh;
     m_refresh = new ReaderRefresh(settings, address, this);
     connect(m_refresh, &ReaderRefresh::read, this,
-            [this](const QList<MessageEntry> &entries, int status) {
-                showEntries(m_number, entries, status);
+            [this](const QList<MessageEntry> &entries, int status, bool hasTable) {
+                showEntries(m_number, entries, status, hasTable);
             });
 }
 
@@ -306,7 +306,7 @@ void MessageReader::showMenu(const QPoint &pos)
     QAction *refreshAction = menu.addAction(QStringLiteral("刷新"));
     refreshAction->setShortcut(Qt::Key_F5);
     refreshAction->setShortcutVisibleInContextMenu(true);
-    refreshAction->setEnabled(bool(m_read));
+    refreshAction->setEnabled(m_refresh || m_read);
 
     const QAction *choice = menu.exec(tableget->viewport()->mapToGlobal(pos));
     if (choice == copyText) {

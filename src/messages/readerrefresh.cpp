@@ -24,7 +24,7 @@ void ReaderRefresh::take(const MessagePageRead &page)
 {
     m_reader->unsetCursor();
     if (page.ok()) {
-        emit read(page.value, page.status);
+        emit read(page.value, page.status, page.recognised);
     } else {
         showInfoBox(m_reader, QStringLiteral("阅读短信失败!"), {page.failure});
     }

@@ -24,8 +24,9 @@ public:
     bool isReading() const { return m_read.isReading(); }
 
 signals:
-    // The read brought the page: its messages and the status they came with.
-    void read(const QList<MessageEntry> &entries, int status);
+    // The read brought the page: its messages, the status they came with and
+    // whether it had a message table at all.
+    void read(const QList<MessageEntry> &entries, int status, bool hasTable);
 
 private:
     void take(const MessagePageRead &page);
