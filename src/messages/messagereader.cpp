@@ -3,6 +3,7 @@
 #include "desktop/desktopnotifier.h"
 #include "messagetable.h"
 #include "readeraccess.h"
+#include "readermenu.h"
 #include "readerrefresh.h"
 #include "readerselection.h"
 #include "readertexts.h"
@@ -17,7 +18,6 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,13 +142,7 @@ void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int statu
 
 QList<int> MessageReader::newRows() const
 {
-    QList<int> rows;
-    for (int row = 0; row < m_shown.size(); ++row) {
-        if (m_unseen.contains(messageKey(m_shown.at(row)))) {
-            rows.append(row);
-        }
-    }
-    return rows;
+    return rowsAmong(m_shown, m_unseen);
 }
 
 void MessageReader::acknowledge()
@@ -257,15 +251,7 @@ void MessageReader::keyPressEvent(QKeyEvent *event)
 
 std::optional<int> MessageReader::selectedRow() const
 {
-    const QModelIndex current = tableget->currentIndex();
-    if (current.isValid() && tableget->selectionModel()->isSelected(current)) {
-        return current.row();
-    }
-    const QModelIndexList selected = tableget->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) {
-        return std::nullopt;
-    }
-    return selected.last().row();
+    return ReaderSelection::chosenRow(*tableget);
 }
 
 QString MessageReader::contentOf(std::optional<int> row) const
@@ -292,28 +278,20 @@ void MessageReader::copyCode()
 
 void MessageReader::showMenu(const QPoint &pos)
 {
-    const QString content = contentOf(selectedRow());
-    QMenu menu(this);
-    QAction *copyText = menu.addAction(QStringLiteral("复制短信内容"));
-    copyText->setShortcut(QKeySequence::Copy);
-    copyText->setShortcutVisibleInContextMenu(true);
-    copyText->setEnabled(!content.isEmpty());
-    QAction *copyCodeAction = menu.addAction(QStringLiteral("复制验证码"));
-    copyCodeAction->setEnabled(!findVerificationCode(content).isEmpty());
-    menu.addSeparator();
-    menu.addAction(m_watch->action());
-    // The key is the reader's own (keyPressEvent); the entry only shows it.
-    QAction *refreshAction = menu.addAction(QStringLiteral("刷新"));
-    refreshAction->setShortcut(Qt::Key_F5);
-    refreshAction->setShortcutVisibleInContextMenu(true);
-    refreshAction->setEnabled(m_refresh || m_read);
-
-    const QAction *choice = menu.exec(tableget->viewport()->mapToGlobal(pos));
-    if (choice == copyText) {
+    switch (ReaderMenu::exec(this, tableget->viewport()->mapToGlobal(pos), contentOf(selectedRow()),
+                             m_watch->action(), m_refresh || m_read)) {
+    case ReaderMenu::Choice::CopyContent:
         copyContent();
-    } else if (choice == copyCodeAction) {
+        break;
+    case ReaderMenu::Choice::CopyCode:
         copyCode();
-    } else if (choice == refreshAction && !m_watch->pollNow()) {
-        refresh();
+        break;
+    case ReaderMenu::Choice::Refresh:
+        if (!m_watch->pollNow()) {
+            refresh();
+        }
+        break;
+    case ReaderMenu::Choice::None:
+        break;
     }
 }

@@ -92,3 +92,16 @@ void ReaderSelection::selectFirst(QAbstractItemView &table, const QList<MessageE
     }
     model->setCurrentIndex(table.model()->index(0, column), QItemSelectionModel::ClearAndSelect);
 }
+
+std::optional<int> ReaderSelection::chosenRow(const QAbstractItemView &table)
+{
+    const QModelIndex current = table.currentIndex();
+    if (current.isValid() && table.selectionModel()->isSelected(current)) {
+        return current.row();
+    }
+    const QModelIndexList selected = table.selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    return selected.last().row();
+}

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QAbstractItemView;
 
 // What the user selected in a reader's table, held by message rather than by
@@ -27,6 +29,10 @@ public:
     // Selects the cell in `column` of the first row, and makes it current,
     // when `shown` holds a message; otherwise selects nothing.
     static void selectFirst(QAbstractItemView &table, const QList<MessageEntry> &shown, int column);
+
+    // The row the user chose in `table`: the current cell's when it is
+    // selected, else the last selected cell's; none when nothing is selected.
+    static std::optional<int> chosenRow(const QAbstractItemView &table);
 
 private:
     QList<MessageEntry> m_shown;

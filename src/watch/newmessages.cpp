@@ -75,6 +75,17 @@ QList<MessageEntry> newMessages(const QSet<MessageKey> &known, const QList<Messa
     return fresh;
 }
 
+QList<int> rowsAmong(const QList<MessageEntry> &shown, const QSet<MessageKey> &keys)
+{
+    QList<int> rows;
+    for (int row = 0; row < shown.size(); ++row) {
+        if (keys.contains(messageKey(shown.at(row)))) {
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
 NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &newest,
                                   NoticeMarkup markup)
 {

@@ -21,6 +21,9 @@ QList<MessageEntry> newMessages(const QList<MessageEntry> &before,
 // The same against the keys of every message known before.
 QList<MessageEntry> newMessages(const QSet<MessageKey> &known, const QList<MessageEntry> &after);
 
+// The rows of `shown` (from the top) whose message is among `keys`.
+QList<int> rowsAmong(const QList<MessageEntry> &shown, const QSet<MessageKey> &keys);
+
 // What the desktop is told of new messages to `number`.
 struct NewMessageNotice
 {
