@@ -5,6 +5,7 @@
 #include "collect/listingparser.h"
 #include "html/htmldocument.h"
 #include "html/htmlparse.h"
+#include "html/largeparseturn.h"
 #include "html/parsebudget.h"
 #include "messages/messagepage.h"
 #include "net/failurereason.h"

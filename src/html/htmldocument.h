@@ -2,7 +2,7 @@
 #define TAVRIMO_HTMLDOCUMENT_H
 
 #include "htmlparse.h"
-#include "parsebudget.h"
+#include "largeparseturn.h"
 
 #include <QString>
 #include <QStringList>

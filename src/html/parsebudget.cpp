@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -17,12 +16,6 @@
 namespace {
 
 thread_local ParseBudget *activeBudget = nullptr;
-
-std::timed_mutex &largeParse()
-{
-    static std::timed_mutex mutex;
-    return mutex;
-}
 
 } // namespace
 
@@ -101,24 +94,4 @@ ParseBudget::ParseBudget(qint64 bytes)
 ParseBudget::~ParseBudget()
 {
     activeBudget = m_outer;
-}
-
-LargeParseTurn::LargeParseTurn(qsizetype textBytes, std::chrono::milliseconds patience)
-    : m_large(textBytes >= LargeText)
-{
-    if (m_large) {
-        m_held = largeParse().try_lock_for(patience);
-    }
-}
-
-LargeParseTurn::~LargeParseTurn()
-{
-    if (m_large && m_held) {
-#if defined(__GLIBC__)
-        // The freed tree stays in the heap otherwise, hundreds of megabytes
-        // of it for the next large page to reuse or for no one.
-        malloc_trim(0);
-#endif
-        largeParse().unlock();
-    }
 }
