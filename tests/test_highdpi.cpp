@@ -1,8 +1,65 @@
 #include "testmain.h"
+#include "widgets/infobox.h"
+#include "window/aboutbox.h"
 
 #include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
+
+using ShowBox = std::function<void()>;
+Q_DECLARE_METATYPE(ShowBox)
+
+namespace {
+
+// What a box showed as its icon, noted while it is open; it is then closed.
+struct ShownIcon
+{
+    bool seen = false;
+    bool information = false;
+    QSize size;
+    qreal density = 0;
+};
+
+ShownIcon iconOfBox(const std::function<void()> &show)
+{
+    ShownIcon shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            return;
+        }
+        if (const auto *label =
+                box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"))) {
+#if QT_VERSION < QT_VERSION_CHECK(5, 15, 0) || QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+            const QPixmap pixmap = label->pixmap();
+#else
+            const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
+#endif
+            shown.size = pixmap.size();
+            shown.density = pixmap.devicePixelRatio();
+        }
+        shown.information = box->icon() == QMessageBox::Information;
+        shown.seen = true;
+        box->done(QMessageBox::Ok);
+    });
+    poll.start(20);
+    QTimer::singleShot(10000, [] {
+        if (QWidget *stuck = QApplication::activeModalWidget()) {
+            stuck->close();
+        }
+    });
+    show();
+    return shown;
+}
+
+} // namespace
 
 // The program on a screen at twice the usual density: icons are drawn from
 // pixmaps of that density where the icon has them, not blown up from small
@@ -15,6 +72,8 @@ private slots:
     void initTestCase();
     void iconsAreDrawnAtTheScreensDensity_data();
     void iconsAreDrawnAtTheScreensDensity();
+    void boxesShowTheirIconAtTheScreensDensity_data();
+    void boxesShowTheirIconAtTheScreensDensity();
 };
 
 void TestHighDpi::initTestCase()
@@ -46,6 +105,29 @@ void TestHighDpi::iconsAreDrawnAtTheScreensDensity()
 #endif
     QCOMPARE(drawn.devicePixelRatio(), 2.0);
     QCOMPARE(drawn.size(), QSize(size, size) * 2);
+}
+
+void TestHighDpi::boxesShowTheirIconAtTheScreensDensity_data()
+{
+    QTest::addColumn<ShowBox>("show");
+    QTest::newRow("a box") << ShowBox([] { showInfoBox(nullptr, "所有数据采集完毕!"); });
+    QTest::newRow("a box with reasons") << ShowBox([] {
+        showInfoBox(nullptr, "阅读短信失败!", {"连接超时", "下载超时"});
+    });
+    QTest::newRow("the about box") << ShowBox([] { showAboutBox(nullptr); });
+}
+
+// The style draws its information icon only 32 pixels wide; blown up to 64
+// it is a blur.
+void TestHighDpi::boxesShowTheirIconAtTheScreensDensity()
+{
+    QFETCH(ShowBox, show);
+    const ShownIcon shown = iconOfBox(show);
+    QVERIFY(shown.seen);
+    QVERIFY(shown.information);
+    QCOMPARE(shown.density, 2.0);
+    const int extent = qApp->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    QCOMPARE(shown.size, QSize(extent, extent) * 2);
 }
 
 // The scale comes before the application object, as a desktop's would.

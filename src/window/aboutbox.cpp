@@ -1,5 +1,7 @@
 #include "aboutbox.h"
 
+#include "widgets/boxicon.h"
+
 #include <QMessageBox>
 
 QString aboutBoxText()
@@ -12,5 +14,8 @@ QString aboutBoxText()
 
 void showAboutBox(QWidget *parent)
 {
-    QMessageBox::information(parent, QStringLiteral("关于软件"), aboutBoxText());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("关于软件"), aboutBoxText(),
+                    QMessageBox::Ok, parent);
+    sharpenInformationIcon(box);
+    box.exec();
 }

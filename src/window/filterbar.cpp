@@ -3,6 +3,7 @@
 #include "numberfilter.h"
 #include "numbertable.h"
 #include "widgets/celltextdelegate.h"
+#include "widgets/readerlabel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -80,8 +81,8 @@ FilterBar::FilterBar(NumberTable *table, QWidget *parent)
     m_shown->setTextFormat(Qt::PlainText);
     m_close->setAccessibleName(QStringLiteral("关闭筛选"));
     m_number->setAccessibleName(QStringLiteral("号码包含"));
-    m_country->setAccessibleName(QStringLiteral("国家"));
-    m_status->setAccessibleName(QStringLiteral("号码状态"));
+    setReaderName(m_country, QStringLiteral("国家"));
+    setReaderName(m_status, QStringLiteral("号码状态"));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
