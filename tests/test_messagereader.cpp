@@ -1,4 +1,5 @@
 #include "app/sitepaths.h"
+#include "celltip.h"
 #include "menupicker.h"
 #include "messages/messagereader.h"
 #include "messages/messagetable.h"
@@ -52,26 +53,6 @@ QImage cellImage(QTableWidget *table, int row, int column)
 {
     table->viewport()->repaint();
     return table->viewport()->grab(table->visualRect(table->model()->index(row, column))).toImage();
-}
-
-// The plain text of the tip shown after hovering over a cell, or nothing when
-// no tip shows.
-QString tipAt(QTableWidget *table, int row, int column)
-{
-    // Hiding takes a moment; a tip still on its way out is not this cell's.
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
-        return QStringLiteral("(the previous tip did not go)");
-    }
-    const QPoint pos = table->visualRect(table->model()->index(row, column)).center();
-    QHelpEvent help(QEvent::ToolTip, pos, table->viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(table->viewport(), &help);
-    if (!QToolTip::isVisible()) {
-        return QString();
-    }
-    QTextDocument shown;
-    shown.setHtml(QToolTip::text());
-    return shown.toPlainText();
 }
 
 Rows expectedRows(const QString &number, const QList<QPair<QString, QString>> &entries)

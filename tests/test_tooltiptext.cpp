@@ -1,3 +1,4 @@
+#include "celltip.h"
 #include "messages/messagereader.h"
 #include "testmain.h"
 #include "widgets/tooltiptext.h"
@@ -54,25 +55,6 @@ QLabel *tipLabel()
         }
     }
     return nullptr;
-}
-
-// The plain text of the tip shown after hovering over a cell, or nothing when
-// no tip shows.
-QString tipAt(QTableWidget *table, int row, int column)
-{
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
-        return QStringLiteral("(the previous tip did not go)");
-    }
-    const QPoint pos = table->visualRect(table->model()->index(row, column)).center();
-    QHelpEvent help(QEvent::ToolTip, pos, table->viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(table->viewport(), &help);
-    if (!QToolTip::isVisible()) {
-        return QString();
-    }
-    QTextDocument shown;
-    shown.setHtml(QToolTip::text());
-    return shown.toPlainText();
 }
 
 } // namespace

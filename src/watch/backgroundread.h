@@ -2,7 +2,7 @@
 #define TAVRIMO_BACKGROUNDREAD_H
 
 #include "app/sitesettings.h"
-#include "messagewatch.h"
+#include "offthreadread.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,28 +1,17 @@
 #include "messagewatch.h"
 
-#include "app/siteclient.h"
 #include "jobs/jobthread.h"
-#include "messages/messagepage.h"
 #include "messages/readertexts.h"
 #include "net/failurereason.h"
 #include "newmessages.h"
+#include "offthreadread.h"
 #include "trace/trace.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
-
-#include <memory>
-#include <mutex>
 
 namespace {
 
 const int AbandonedCheckMs = 50;
-
-struct PollResult
-{
-    std::mutex mutex;
-    MessagePageRead read;
-};
 
 bool pageGone(int status)
 {
@@ -109,35 +98,14 @@ void MessageWatch::poll()
         m_next.start(AbandonedCheckMs);
         return;
     }
-    // Read on the poll's own thread, handed back once that thread has ended,
-    // under a lock of its own: ThreadSanitizer cannot see Qt's event queue
-    // order the write before the read.
-    auto page = std::make_shared<PollResult>();
-    // Owned by the application, not the watch: a poll the watch walks away
-    // from ends on its own, and the application waits for it when it quits.
-    auto *thread = new JobThread(
-        [settings = m_settings, address = m_address, page] {
-            SiteClient client(settings);
-            MessagePageRead read = readMessagePage(client, address);
-            const std::lock_guard<std::mutex> lock(page->mutex);
-            page->read = std::move(read);
-        },
-        QCoreApplication::instance());
-    connect(thread, &JobThread::jobDone, thread, &QObject::deleteLater);
     // A result already on its way when its poll was abandoned is not taken.
     const quint64 poll = ++m_polls;
-    connect(thread, &JobThread::jobDone, this, [this, page, poll] {
-        if (poll == m_polls) {
-            MessagePageRead read;
-            {
-                const std::lock_guard<std::mutex> lock(page->mutex);
-                read = std::move(page->read);
-            }
-            takeResult(read);
-        }
-    });
-    m_inFlight = thread;
-    thread->start();
+    m_inFlight = readMessagePageOffThread(m_settings, m_address, this,
+                                          [this, poll](const MessagePageRead &read) {
+                                              if (poll == m_polls) {
+                                                  takeResult(read);
+                                              }
+                                          });
 }
 
 void MessageWatch::takeResult(const MessagePageRead &page)

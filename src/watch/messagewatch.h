@@ -5,6 +5,7 @@
 #include "app/sitesettings.h"
 #include "messages/messageentry.h"
 #include "newmessages.h"
+#include "offthreadread.h"
 #include "watchtiming.h"
 
 #include <QDateTime>
@@ -14,8 +15,6 @@
 #include <QTimer>
 
 class JobThread;
-
-using MessagePageRead = PageRead<QList<MessageEntry>>;
 
 // Reads one number's message page again and again, each time on a thread of
 // its own with a client of its own, so that no window waits for it, and says
