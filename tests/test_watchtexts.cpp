@@ -28,6 +28,7 @@ private slots:
     void newMessagesAreThoseNotShownBefore();
     void noticeOfTheNewest_data();
     void noticeOfTheNewest();
+    void summaryIsPlainText();
     void statusLine_data();
     void statusLine();
 };
@@ -118,6 +119,18 @@ void TestWatchTexts::noticeOfTheNewest()
                          plain ? NoticeMarkup::Plain : NoticeMarkup::Escaped);
     QCOMPARE(notice.summary, QStringLiteral("新短信 8613800001111"));
     QCOMPARE(notice.body, body);
+}
+
+// A notice's summary is plain text to every server: what stands there shows
+// as it is, escaped or not.
+void TestWatchTexts::summaryIsPlainText()
+{
+    const QString number = QStringLiteral("86<138>&0011");
+    const MessageEntry newest = entry("验证码 1234", "12:00:00");
+    QCOMPARE(newMessageNotice(number, newest, NoticeMarkup::Escaped).summary,
+             QStringLiteral("新短信 86<138>&0011"));
+    QCOMPARE(newMessageNotice(number, newest, NoticeMarkup::Plain).summary,
+             QStringLiteral("新短信 86<138>&0011"));
 }
 
 void TestWatchTexts::statusLine_data()

@@ -4,11 +4,6 @@
 
 namespace {
 
-bool errorStatus(int status)
-{
-    return status != 0 && (status < 200 || status > 299);
-}
-
 QString statusList(const QList<int> &statuses)
 {
     QStringList texts;
@@ -51,7 +46,7 @@ void RunTally::pageRead(int records, int status)
         return;
     }
     ++m_withoutNumbers;
-    if (errorStatus(status) && !m_errorStatuses.contains(status)) {
+    if (isErrorStatus(status) && !m_errorStatuses.contains(status)) {
         m_errorStatuses.append(status);
     }
 }

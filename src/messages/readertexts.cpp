@@ -8,7 +8,7 @@ QString emptyReaderText(const QString &number, int status, bool hasTable)
         return QStringLiteral("该号码已不在网站上（%1）").arg(status);
     }
     QString why = QStringLiteral("暂无短信");
-    if (status != 0 && (status < 200 || status > 299)) {
+    if (isErrorStatus(status)) {
         why = statusReason(status);
     } else if (!hasTable) {
         why = noMessageTableText();

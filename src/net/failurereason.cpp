@@ -65,3 +65,8 @@ void addReason(QStringList &reasons, const QString &reason)
         reasons.append(reason);
     }
 }
+
+bool isErrorStatus(int status)
+{
+    return status != 0 && (status < 200 || status > 299);
+}

@@ -21,6 +21,10 @@ QString failureReason(const std::exception &error);
 // expected: "网站返回错误（HTTP 503）".
 QString statusReason(int status);
 
+// A status the site answered with that is not success: outside 2xx. 0 (no
+// status: nothing came) is none.
+bool isErrorStatus(int status);
+
 // Adds a reason to a list of distinct reasons, keeping the order in which
 // they first appeared; empty and repeated reasons are left out.
 void addReason(QStringList &reasons, const QString &reason);

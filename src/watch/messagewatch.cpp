@@ -118,7 +118,7 @@ void MessageWatch::takeResult(const MessagePageRead &page)
     // An error page is not an empty one: its "no messages" must neither
     // wipe the rows nor make every message new once the site is back.
     MessagePageRead result = page;
-    if (page.ok() && (page.status < 200 || page.status > 299)) {
+    if (page.ok() && isErrorStatus(page.status)) {
         trace(QStringLiteral("阅读短信失败 %1: HTTP %2").arg(m_address).arg(page.status));
         result.value.clear();
         result.failure = statusReason(page.status);

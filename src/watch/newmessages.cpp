@@ -93,7 +93,8 @@ NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &new
         return markup == NoticeMarkup::Escaped ? escapedMarkup(plain) : plain;
     };
     NewMessageNotice notice;
-    notice.summary = QStringLiteral("新短信 ") + text(number);
+    // Only the body may hold markup; a server shows the summary as it is.
+    notice.summary = QStringLiteral("新短信 ") + number;
     notice.body = text(shortened(newest.content, NoticeTextLength));
     const QString code = findVerificationCode(newest.content);
     if (!code.isEmpty()) {

@@ -31,9 +31,9 @@ struct NewMessageNotice
     QString body;    // the newest message's text and, when it holds one, its code
 };
 
-// Whether the site's text in a notice is escaped: for a notification server
-// that reads markup, or one that may (it has not said); not for one that has
-// said it shows plain text.
+// Whether the site's text in a notice's body is escaped: for a notification
+// server that reads markup, or one that may (it has not said); not for one
+// that has said it shows plain text. The summary is plain text to all.
 enum class NoticeMarkup
 {
     Escaped,
