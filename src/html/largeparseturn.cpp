@@ -1,5 +1,7 @@
 #include "largeparseturn.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <mutex>
 
 #if defined(__GLIBC__)
@@ -8,10 +10,49 @@
 
 namespace {
 
-std::timed_mutex &largeParse()
+// Whether a large page has the turn. A flag under a plain mutex rather than a
+// timed mutex: the turn may be waited for with a limit, and a timed mutex's
+// timed lock (pthread_mutex_clocklock) is one ThreadSanitizer does not follow.
+struct Turn
 {
-    static std::timed_mutex mutex;
-    return mutex;
+    std::mutex mutex;
+    std::condition_variable free;
+    bool taken = false;
+};
+
+Turn &largeParse()
+{
+    static Turn turn;
+    return turn;
+}
+
+bool takeTurn(std::chrono::milliseconds patience)
+{
+    using namespace std::chrono;
+    const steady_clock::time_point deadline = steady_clock::now() + patience;
+    Turn &turn = largeParse();
+    std::unique_lock<std::mutex> lock(turn.mutex);
+    while (turn.taken) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left <= milliseconds::zero()) {
+            return false;
+        }
+        // In slices on the system clock, whose waits ThreadSanitizer follows;
+        // the deadline is the steady clock's, whatever the system clock does.
+        turn.free.wait_until(lock, system_clock::now() + std::min(left, milliseconds(50)));
+    }
+    turn.taken = true;
+    return true;
+}
+
+void giveTurnBack()
+{
+    Turn &turn = largeParse();
+    {
+        const std::lock_guard<std::mutex> lock(turn.mutex);
+        turn.taken = false;
+    }
+    turn.free.notify_one();
 }
 
 } // namespace
@@ -20,7 +61,7 @@ LargeParseTurn::LargeParseTurn(qsizetype textBytes, std::chrono::milliseconds pa
     : m_large(textBytes >= LargeText)
 {
     if (m_large) {
-        m_held = largeParse().try_lock_for(patience);
+        m_held = takeTurn(patience);
     }
 }
 
@@ -32,6 +73,6 @@ LargeParseTurn::~LargeParseTurn()
         // of it for the next large page to reuse or for no one.
         malloc_trim(0);
 #endif
-        largeParse().unlock();
+        giveTurnBack();
     }
 }
