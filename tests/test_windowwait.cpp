@@ -18,18 +18,28 @@
 namespace {
 
 const QString Number = QStringLiteral("8613800001111");
-const QString MessagePath =
-    QStringLiteral("/china-phone-number/verification-code-8613800001111.html");
+const QString MessagePath = Pages::messagePath(Number);
 
-// The program's own limits, with the local site's address and CA: the stall
-// limit is longer than the window's, as it is in the program.
+// The window's wait, handed to the window as the program hands its own. The
+// others are the program's: the stall, transfer and parse limits are longer
+// than the window's wait, as they are in the program, so only the window's
+// wait can end these reads within it.
+constexpr int WindowWaitMs = 1000;
+
+// The program's limits but a short window wait, with the local site's
+// address and CA.
 SiteSettings programLimits(const LocalSite &site)
 {
     SiteSettings settings;
     settings.siteBase = site.base();
     settings.caBundle = site.caBundle();
+    settings.windowWaitMs = WindowWaitMs;
     return settings;
 }
+
+// The pace of a trickling page: never silent for the stall limit, a few bytes
+// within the window's wait, and whole only long after it.
+constexpr int TrickleIntervalMs = WindowWaitMs / 5;
 
 // How late a timer on the GUI thread fires at worst while it runs: the
 // longest the event loop went without turning.
@@ -103,14 +113,15 @@ void TestWindowWait::firstReadEndsWithinTheWindowsLimit_data()
     QTest::addColumn<QJsonObject>("route");
     QTest::addColumn<QString>("reason");
 
-    // A byte a second: never silent for the stall limit, 30 s for the page.
     QJsonObject trickle =
         LocalSite::fault(QStringLiteral("trickle"), Pages::messages({{QStringLiteral("m"), "t"}}));
-    trickle.insert(QStringLiteral("interval_ms"), 1000);
+    trickle.insert(QStringLiteral("interval_ms"), TrickleIntervalMs);
     QTest::newRow("a page that trickles") << trickle << "下载超时";
 
+    // Late enough that the page cannot be parsed in what is left of the wait,
+    // early enough that its transfer ends within it.
     QJsonObject late = LocalSite::page(lateSlowPage());
-    late.insert(QStringLiteral("delay_ms"), 7000);
+    late.insert(QStringLiteral("delay_ms"), WindowWaitMs * 6 / 10);
     QTest::newRow("a late page that takes long to parse") << late << "页面过于复杂";
 
     QTest::newRow("a site that never answers")
@@ -150,10 +161,10 @@ void TestWindowWait::quickCollectionEndsWithinTheWindowsLimit()
 {
     QJsonObject trickle =
         LocalSite::fault(QStringLiteral("trickle"), Pages::listing(Pages::cards(100, 3)));
-    trickle.insert(QStringLiteral("interval_ms"), 1000);
+    trickle.insert(QStringLiteral("interval_ms"), TrickleIntervalMs);
     m_fixture.site().setRoutes(
-        {{QStringLiteral("/dl/0.html"), LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
-         {QStringLiteral("/dl/1.html"), trickle}});
+        {{Pages::quickPath(0), LocalSite::page(Pages::listing(Pages::cards(0, 2)))},
+         {Pages::quickPath(1), trickle}});
     ModalCloser closer;
 
     const LoopGaps gaps;
@@ -177,7 +188,9 @@ void TestWindowWait::f5ReadsInTheBackground()
     m_fixture.table()->selectRow(0);
     ModalCloser closer;
 
-    const int delayMs = 3000;
+    // Longer than the window's wait, which a background read does not keep,
+    // and than the loop may go without turning.
+    const int delayMs = WindowWaitMs * 3 / 2;
     struct Seen
     {
         bool readingAtOnce = false;
