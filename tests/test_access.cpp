@@ -216,8 +216,7 @@ void TestAccess::readerSaysWhatItShows()
     QFETCH(QString, nextLine);
 
     const QString number = QStringLiteral("13800138000");
-    const QString path =
-        QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
+    const QString path = Pages::messagePath(number);
     m_fixture.site().setRoutes({{path, page}});
     m_window->addItem({number, "/l", "在线", "中国"});
     m_fixture.table()->selectRow(0);

@@ -8,6 +8,7 @@
 #include "localsite.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
+#include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"
 #include "watch/messagewatch.h"
@@ -68,7 +69,7 @@ QJsonObject hostile(const QString &kind)
 
 QString messagePath(int number)
 {
-    return QStringLiteral("/china-phone-number/verification-code-86139%1.html").arg(number);
+    return Pages::messagePath(QStringLiteral("86139%1").arg(number));
 }
 
 } // namespace
@@ -114,7 +115,7 @@ void TestBounds::hostilePagesKeepMemoryBounded()
                              QStringLiteral("attributes"), QStringLiteral("messages")};
     QJsonObject routes;
     for (int page = 0; page < 20; ++page) {
-        routes.insert(QStringLiteral("/china-phone-number/page/%1.html").arg(page),
+        routes.insert(Pages::listingPath(page),
                       page < 12 ? hostile(QStringLiteral("cards")) : hostile(others.at(page % 4)));
     }
     const QStringList watched{QStringLiteral("br"), QStringLiteral("nested-div"),

@@ -33,15 +33,8 @@ const QString Number = QStringLiteral("8613800004444");
 const QString Blocked = QStringLiteral("没有采集到号码：网站返回 HTTP 403");
 const QString Changed = QStringLiteral("没有采集到号码：页面里没有找到号码（网站可能已改版）");
 
-QString listingPath(int page)
-{
-    return QStringLiteral("/china-phone-number/page/%1.html").arg(page);
-}
-
-QString messagePath(const QString &number)
-{
-    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
-}
+using Pages::listingPath;
+using Pages::messagePath;
 
 QJsonObject challenge(int status = 403)
 {

@@ -199,8 +199,7 @@ void TestKeyboard::readerByKeyboard()
     QFETCH(QString, how);
 
     const QString number = QStringLiteral("8613800000002");
-    const QString path =
-        QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
+    const QString path = Pages::messagePath(number);
     m_fixture.site().setRoutes(
         {{path, LocalSite::page(Pages::messages(Pages::numberedMessages(3)))}});
     addRows();
