@@ -1,3 +1,8 @@
+// The filter bar on a real window: what it shows and hides, its choices, the
+// keys and the menu under it, rows that arrive or go while it is open. One
+// site serves the whole program; every test has a window of its own, its rows
+// numbered from 1 and no bar open. The filter's rules on plain values are in
+// test_numberfilter.cpp.
 #include "menupicker.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
@@ -5,7 +10,6 @@
 #include "readerwatch.h"
 #include "testmain.h"
 #include "window/filterbar.h"
-#include "window/numberfilter.h"
 #include "window/numbertable.h"
 #include "windowfixture.h"
 
@@ -61,12 +65,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void numberDigits_data();
-    void numberDigits();
-    void filterMatches_data();
-    void filterMatches();
-    void countTexts_data();
-    void countTexts();
     void shownRows_data();
     void shownRows();
     void openingAndClosing_data();
@@ -157,94 +155,6 @@ QStringList TestFilter::entries(const QComboBox *box) const
         texts.append(box->itemText(i));
     }
     return texts;
-}
-
-void TestFilter::numberDigits_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("digits");
-    QTest::newRow("spaces and plus") << "+86 139 0000 1111"
-                                     << "8613900001111";
-    QTest::newRow("dashes") << "852-6139-0000"
-                            << "85261390000";
-    QTest::newRow("line breaks, tabs, ideographic space")
-        << QStringLiteral("\r\n86\t139\u30000000\r\n") << "861390000";
-    QTest::newRow("nothing but separators") << " + - "
-                                            << "";
-    QTest::newRow("other characters stay") << "(86) 139.0"
-                                           << "(86)139.0";
-}
-
-void TestFilter::numberDigits()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, digits);
-    QCOMPARE(::numberDigits(text), digits);
-}
-
-void TestFilter::filterMatches_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<bool>("matches");
-    QTest::newRow("nothing typed") << ""
-                                   << "+86 139" << true;
-    QTest::newRow("separators on both sides") << "+86 139-0"
-                                              << "86-1390 000" << true;
-    QTest::newRow("at the very end") << "0001"
-                                     << "+86 138 0000 0001" << true;
-    QTest::newRow("after a false start") << "1139"
-                                         << "+86 11 1390" << true;
-    QTest::newRow("longer than the number") << "861390000"
-                                            << "86 139" << false;
-    QTest::newRow("in order only") << "931"
-                                   << "+86 139" << false;
-    QTest::newRow("line breaks around it") << "852"
-                                           << "\r\n852 5123\r\n"
-                                           << true;
-    QTest::newRow("other characters count") << "86139"
-                                            << "86.139" << false;
-}
-
-void TestFilter::filterMatches()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, number);
-    QFETCH(bool, matches);
-    NumberFilter filter;
-    filter.digits = ::numberDigits(typed);
-    QCOMPARE(filter.matches(number, QStringLiteral("在线"), QStringLiteral("中国")), matches);
-    // The country and status must match as well, exactly.
-    filter.country = QStringLiteral("中国");
-    QCOMPARE(filter.matches(number, QStringLiteral("在线"), QStringLiteral("中国")), matches);
-    QVERIFY(!filter.matches(number, QStringLiteral("在线"), QStringLiteral(" 中国")));
-    filter.status = QStringLiteral("新号");
-    QVERIFY(!filter.matches(number, QStringLiteral("在线"), QStringLiteral("中国")));
-}
-
-void TestFilter::countTexts_data()
-{
-    QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<QStringList>("counted"); // "text=count", in order
-
-    QTest::newRow("none") << QStringList() << QStringList();
-    QTest::newRow("most first") << QStringList{"中国香港", "中国", "中国", "中国台湾", "中国"}
-                                << QStringList{"中国=3", "中国香港=1", "中国台湾=1"};
-    QTest::newRow("ties keep the order of first sight")
-        << QStringList{"b", "a", "c", "a", "b", "c"} << QStringList{"b=2", "a=2", "c=2"};
-    QTest::newRow("exact texts: spaces and empty count apart")
-        << QStringList{"中国", " 中国", "", "中国", ""} << QStringList{"中国=2", "=2", " 中国=1"};
-}
-
-void TestFilter::countTexts()
-{
-    QFETCH(QStringList, texts);
-    QFETCH(QStringList, counted);
-    QStringList got;
-    for (const TextCount &count : ::countTexts(texts)) {
-        got.append(count.text + QLatin1Char('=') + QString::number(count.count));
-    }
-    QCOMPARE(got, counted);
 }
 
 void TestFilter::shownRows_data()
