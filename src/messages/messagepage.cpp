@@ -2,6 +2,7 @@
 
 #include "app/siteclient.h"
 #include "html/htmldocument.h"
+#include "net/fetchedpage.h"
 
 MessagePage parseMessageTable(const QString &pageText, std::chrono::milliseconds parseLimit)
 {
@@ -28,22 +29,43 @@ QList<MessageEntry> parseMessagePage(const QString &pageText, std::chrono::milli
     return parseMessageTable(pageText, parseLimit).entries;
 }
 
-QList<MessageEntry> get_content(SiteClient &client, const QString &address, bool *hasTable)
+namespace {
+
+QString failedReadText()
 {
-    const QString text = client.fetchPage(address);
-    MessagePage page = parseMessageTable(text, client.parseLimit());
-    if (hasTable) {
-        *hasTable = page.hasTable;
-    }
-    return std::move(page.entries);
+    return QStringLiteral("阅读短信失败");
+}
+
+} // namespace
+
+PageRead<MessagePage> get_content(SiteClient &client, const QString &address)
+{
+    // The parse limit is what is left once the page is in, so it is asked then.
+    return readPage(
+        client, address,
+        [&client](const QString &text) { return parseMessageTable(text, client.parseLimit()); },
+        failedReadText());
+}
+
+PageRead<MessagePage> get_content(const FetchedPage &page, std::chrono::milliseconds parseLimit)
+{
+    return readPage(
+        page, [parseLimit](const QString &text) { return parseMessageTable(text, parseLimit); },
+        failedReadText());
+}
+
+PageRead<QList<MessageEntry>> messagesRead(PageRead<MessagePage> page)
+{
+    PageRead<QList<MessageEntry>> read;
+    read.value = std::move(page.value.entries);
+    read.failure = std::move(page.failure);
+    read.status = page.status;
+    // A page that could not be read says nothing of its layout.
+    read.recognised = !read.ok() || page.value.hasTable;
+    return read;
 }
 
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address)
 {
-    bool hasTable = true;
-    auto result = attemptRead(QStringLiteral("阅读短信失败"), address,
-                              [&] { return get_content(client, address, &hasTable); });
-    result.status = client.lastStatus();
-    result.recognised = hasTable;
-    return result;
+    return messagesRead(get_content(client, address));
 }
