@@ -36,22 +36,29 @@ QString failedReadText()
     return QStringLiteral("阅读短信失败");
 }
 
+// A page that could not be read says nothing of its layout.
+PageRead<MessagePage> withLayout(PageRead<MessagePage> read)
+{
+    read.recognised = !read.ok() || read.value.hasTable;
+    return read;
+}
+
 } // namespace
 
 PageRead<MessagePage> get_content(SiteClient &client, const QString &address)
 {
     // The parse limit is what is left once the page is in, so it is asked then.
-    return readPage(
+    return withLayout(readPage(
         client, address,
         [&client](const QString &text) { return parseMessageTable(text, client.parseLimit()); },
-        failedReadText());
+        failedReadText()));
 }
 
 PageRead<MessagePage> get_content(const FetchedPage &page, std::chrono::milliseconds parseLimit)
 {
-    return readPage(
+    return withLayout(readPage(
         page, [parseLimit](const QString &text) { return parseMessageTable(text, parseLimit); },
-        failedReadText());
+        failedReadText()));
 }
 
 PageRead<QList<MessageEntry>> messagesRead(PageRead<MessagePage> page)
@@ -60,8 +67,7 @@ PageRead<QList<MessageEntry>> messagesRead(PageRead<MessagePage> page)
     read.value = std::move(page.value.entries);
     read.failure = std::move(page.failure);
     read.status = page.status;
-    // A page that could not be read says nothing of its layout.
-    read.recognised = !read.ok() || page.value.hasTable;
+    read.recognised = page.recognised;
     return read;
 }
 

@@ -35,9 +35,9 @@ QList<MessageEntry> parseMessagePage(const QString &pageText,
 
 // Fetches a number's message page and reads its messages, within the
 // client's parse limit: the page as read (its messages, whether it had a
-// message table) and the status it came with, or the reason there is none, a
-// failure traced as a failed read. Every read of a message page, the
-// reader's and a watch's, comes here.
+// message table, and `recognised` when it had) and the status it came with,
+// or the reason there is none, a failure traced as a failed read. Every read
+// of a message page, the reader's and a watch's, comes here.
 PageRead<MessagePage> get_content(SiteClient &client, const QString &address);
 // The same for a message page fetched side by side with others
 // (ParallelFetch), parsed within `parseLimit`.
@@ -45,7 +45,8 @@ PageRead<MessagePage> get_content(const FetchedPage &page, std::chrono::millisec
 
 // A message page read as the reader and a watch take it: its messages, the
 // status they came with, or the reason there are none. A page without a
-// message table is read, and not `recognised`.
+// message table is read, and not `recognised`; one that failed says nothing
+// of its layout and is left `recognised`.
 PageRead<QList<MessageEntry>> messagesRead(PageRead<MessagePage> page);
 // get_content as the reader and a watch take it (messagesRead).
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address);
