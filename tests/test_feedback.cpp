@@ -5,11 +5,11 @@
 #include "messages/messagereader.h"
 #include "modalcloser.h"
 #include "net/failurekind.h"
-#include "net/failurereason.h"
 #include "net/proxyenv.h"
 #include "net/siteerror.h"
 #include "pages.h"
 #include "readerwatch.h"
+#include "reasons/failurereason.h"
 #include "testmain.h"
 #include "windowfixture.h"
 
@@ -219,6 +219,7 @@ void TestFeedback::wordsEveryKind()
     QFETCH(QString, technical);
     QFETCH(QString, line);
     QCOMPARE(failureReason(kind, technical), line);
+    QCOMPARE(failureReason(PageFailure{kind, technical}), line);
     const SiteError error(kind, technical);
     QCOMPARE(failureReason(error), line);
     QCOMPARE(error.reason(), technical); // the trace keeps the technical text

@@ -8,10 +8,10 @@
 #include "html/largeparseturn.h"
 #include "html/parsebudget.h"
 #include "messages/messagepage.h"
-#include "net/failurereason.h"
 #include "net/siteerror.h"
 #include "pageinput.h"
 #include "pages.h"
+#include "reasons/failurereason.h"
 #include "testmain.h"
 
 #include <QDir>

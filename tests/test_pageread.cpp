@@ -1,6 +1,8 @@
 #include "app/pageread.h"
+#include "app/parallelfetch.h"
 #include "collect/listingparser.h"
 #include "localsite.h"
+#include "messages/messagepage.h"
 #include "net/siteerror.h"
 #include "pages.h"
 #include "testmain.h"
@@ -22,6 +24,8 @@ private slots:
     void givesReasonForWhateverWasThrown();
     void readsFromTheSiteOnAnyThread_data();
     void readsFromTheSiteOnAnyThread();
+    void readsMessagePagesAloneOrSideBySide_data();
+    void readsMessagePagesAloneOrSideBySide();
 
 private:
     std::unique_ptr<LocalSite> m_site;
@@ -117,6 +121,81 @@ void TestPageRead::readsFromTheSiteOnAnyThread()
         QCOMPARE(read.failure, failure);
     }
     QCOMPARE(read.status, status);
+}
+
+void TestPageRead::readsMessagePagesAloneOrSideBySide_data()
+{
+    QTest::addColumn<QJsonObject>("route");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<bool>("recognised");
+    QTest::addColumn<QString>("failure"); // "unreached": any reason
+    QTest::addColumn<int>("status");
+    QTest::newRow("two messages") << LocalSite::page(Pages::messages({{"a", "t1"}, {"b", "t2"}}))
+                                  << 2 << true << QString() << 200;
+    QTest::newRow("the table, no rows")
+        << LocalSite::page(Pages::messages({})) << 0 << true << QString() << 200;
+    QTest::newRow("another layout")
+        << LocalSite::page(Pages::document("<p>maintenance</p>")) << 0 << false << QString() << 200;
+    QTest::newRow("error page") << LocalSite::page(QStringLiteral("<p>busy</p>"), 503) << 0 << false
+                                << QString() << 503;
+    QTest::newRow("blank page") << LocalSite::page(QStringLiteral("  ")) << 0 << true
+                                << QStringLiteral("页面没有内容") << 200;
+    QTest::newRow("dropped") << LocalSite::fault(QStringLiteral("drop")) << 0 << true
+                             << QStringLiteral("unreached") << 0;
+}
+
+// A message page read on its own and one fetched side by side with another
+// come to the same value.
+void TestPageRead::readsMessagePagesAloneOrSideBySide()
+{
+    QFETCH(QJsonObject, route);
+    QFETCH(int, messages);
+    QFETCH(bool, recognised);
+    QFETCH(QString, failure);
+    QFETCH(int, status);
+    const QString other = QStringLiteral("/other.html");
+    m_site->setRoutes(
+        {{"/m.html", route}, {other, LocalSite::page(Pages::messages({{"c", "t3"}}))}});
+    const QString address = m_site->base() + "/m.html";
+
+    QList<PageRead<QList<MessageEntry>>> reads;
+    std::mutex handOver; // as above
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        SiteClient client(m_site->settings());
+        PageRead<QList<MessageEntry>> alone = readMessagePage(client, address);
+        ParallelFetch pages(m_site->settings());
+        QStringList series{address, m_site->base() + other};
+        QList<PageRead<QList<MessageEntry>>> sideBySide;
+        pages.fetch(
+            [&]() -> std::optional<QString> {
+                return series.isEmpty() ? std::nullopt : std::optional<QString>(series.takeFirst());
+            },
+            [&](const FetchedPage &page) {
+                sideBySide.append(messagesRead(get_content(page, pages.parseLimit())));
+                return true;
+            });
+        const std::lock_guard<std::mutex> lock(handOver);
+        reads = QList<PageRead<QList<MessageEntry>>>{alone} + sideBySide;
+    }));
+    thread->start();
+    QVERIFY(thread->wait(20000));
+    const std::lock_guard<std::mutex> lock(handOver);
+
+    QCOMPARE(reads.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        const PageRead<QList<MessageEntry>> &read = reads.at(i);
+        QCOMPARE(read.value.size(), messages);
+        QCOMPARE(read.recognised, recognised);
+        if (failure == QLatin1String("unreached")) {
+            QVERIFY(!read.ok());
+        } else {
+            QCOMPARE(read.failure, failure);
+        }
+        QCOMPARE(read.status, status);
+    }
+    // The page beside it is its own.
+    QCOMPARE(reads.at(2).value, (QList<MessageEntry>{{"c", "t3"}}));
+    QVERIFY(reads.at(2).ok());
 }
 
 TAVRIMO_TEST_MAIN(TestPageRead)

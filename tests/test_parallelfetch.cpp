@@ -4,8 +4,8 @@
 #include "app/siteclient.h"
 #include "http2site.h"
 #include "localsite.h"
+#include "net/pagefailure.h"
 #include "net/requestslots.h"
-#include "net/siteerror.h"
 #include "pages.h"
 #include "requestorder.h"
 #include "testmain.h"
@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-Q_DECLARE_METATYPE(SiteError::Kind)
+Q_DECLARE_METATYPE(PageFailure::Kind)
 Q_DECLARE_METATYPE(SiteSettings)
 
 namespace {
@@ -62,18 +62,15 @@ struct Outcome
 {
     QList<int> indexes;
     QStringList texts; // empty where the page failed
-    QList<std::optional<SiteError::Kind>> failures;
+    QList<std::optional<PageFailure::Kind>> failures;
 
     bool take(const FetchedPage &page)
     {
         indexes.append(page.index());
-        try {
-            texts.append(page.text());
-            failures.append(std::nullopt);
-        } catch (const SiteError &error) {
-            texts.append(QString());
-            failures.append(error.kind());
-        }
+        const FetchResult &result = page.result();
+        texts.append(result.text);
+        failures.append(result.failure ? std::optional<PageFailure::Kind>(result.failure->kind)
+                                       : std::nullopt);
         return true;
     }
 };
@@ -162,7 +159,7 @@ void TestParallelFetch::handsPagesOnInOrder()
     QStringList oneByOne;
     SiteClient client(m_site->settings());
     for (const QString &address : addresses(pages)) {
-        oneByOne.append(client.fetchPage(address));
+        oneByOne.append(client.fetchPage(address).text);
     }
 
     QJsonObject routes;
@@ -198,44 +195,45 @@ void TestParallelFetch::everyTransferKeepsTheRules_data()
     QTest::addColumn<QString>("address"); // page 1 of four; empty: the listing page
     QTest::addColumn<QJsonObject>("route");
     QTest::addColumn<SiteSettings>("settings");
-    QTest::addColumn<SiteError::Kind>("kind");
+    QTest::addColumn<PageFailure::Kind>("kind");
 
     const SiteSettings usual = m_site->settings();
     const QString page1 = listingPath(1);
 
     QTest::newRow("certificate from another CA")
-        << m_site->otherBase() + page1 << QJsonObject() << usual << SiteError::Kind::Certificate;
+        << m_site->otherBase() + page1 << QJsonObject() << usual << PageFailure::Kind::Certificate;
     QTest::newRow("certificate for another name") << m_site->wrongNameBase()
-            + page1 << QJsonObject() << usual << SiteError::Kind::Certificate;
+            + page1 << QJsonObject() << usual << PageFailure::Kind::Certificate;
     QTest::newRow("plain http address")
         << QStringLiteral("http://localhost:%1%2").arg(m_site->httpPort()).arg(page1)
-        << QJsonObject() << usual << SiteError::Kind::Other;
-    QTest::newRow("refused connection") << QStringLiteral("https://127.0.0.1:1") + page1
-                                        << QJsonObject() << usual << SiteError::Kind::ConnectFailed;
+        << QJsonObject() << usual << PageFailure::Kind::Other;
+    QTest::newRow("refused connection")
+        << QStringLiteral("https://127.0.0.1:1") + page1 << QJsonObject() << usual
+        << PageFailure::Kind::ConnectFailed;
     QTest::newRow("redirect to http") << QString() << LocalSite::fault("redirect-http", "x")
-                                      << usual << SiteError::Kind::InsecureRedirect;
+                                      << usual << PageFailure::Kind::InsecureRedirect;
 
     QJsonObject chain = LocalSite::fault("redirect");
     chain.insert("redirect-count", int(usual.maxRedirects) + 1);
     QTest::newRow("too many redirects")
-        << QString() << chain << usual << SiteError::Kind::TooManyRedirects;
+        << QString() << chain << usual << PageFailure::Kind::TooManyRedirects;
 
     QJsonObject oversize = LocalSite::fault("oversize");
     oversize.insert("size", 3 * 1024 * 1024);
     SiteSettings small = usual;
     small.maxBodyBytes = 1024 * 1024;
     QTest::newRow("body over the cap")
-        << QString() << oversize << small << SiteError::Kind::TooLarge;
+        << QString() << oversize << small << PageFailure::Kind::TooLarge;
 
     QTest::newRow("silence past the stall limit")
-        << QString() << LocalSite::fault("stall-headers") << usual << SiteError::Kind::Stalled;
+        << QString() << LocalSite::fault("stall-headers") << usual << PageFailure::Kind::Stalled;
 
     QJsonObject slow = delayed(4000);
     SiteSettings hasty = usual;
     hasty.totalTimeoutMs = 2000;
     hasty.stallTimeoutMs = 8000;
     QTest::newRow("slower than the total limit")
-        << QString() << slow << hasty << SiteError::Kind::TotalTimeout;
+        << QString() << slow << hasty << PageFailure::Kind::TotalTimeout;
 }
 
 void TestParallelFetch::everyTransferKeepsTheRules()
@@ -243,7 +241,7 @@ void TestParallelFetch::everyTransferKeepsTheRules()
     QFETCH(QString, address);
     QFETCH(QJsonObject, route);
     QFETCH(SiteSettings, settings);
-    QFETCH(SiteError::Kind, kind);
+    QFETCH(PageFailure::Kind, kind);
 
     // Page 1 goes wrong while pages 0, 2 and 3 are on their way beside it.
     QJsonObject routes{{listingPath(0), delayed(300)}, {listingPath(2), delayed(200)}};
@@ -263,7 +261,7 @@ void TestParallelFetch::everyTransferKeepsTheRules()
         fetch.fetch(std::ref(next), [&](const FetchedPage &page) { return outcome.take(page); }));
 
     QCOMPARE(outcome.indexes, (QList<int>{0, 1, 2, 3}));
-    QCOMPARE(outcome.failures.at(1), std::optional<SiteError::Kind>(kind));
+    QCOMPARE(outcome.failures.at(1), std::optional<PageFailure::Kind>(kind));
     for (const int page : {0, 2, 3}) {
         QVERIFY(!outcome.failures.at(page));
         QVERIFY(outcome.texts.at(page).contains(QStringLiteral("layui-card-body")));
@@ -382,7 +380,7 @@ void TestParallelFetch::waitsForSlotsHeldElsewhere()
         ParallelFetch fetch(m_site->settings());
         Series next(series);
         fetch.fetch(std::ref(next), [&](const FetchedPage &page) {
-            handedOn += page.ok();
+            handedOn += page.result().ok();
             return true;
         });
     }));

@@ -5,17 +5,16 @@
 #include "app/siteclient.h"
 #include "app/siteredirect.h"
 #include "localsite.h"
-#include "net/failurereason.h"
-#include "net/siteerror.h"
+#include "net/pagefailure.h"
+#include "reasons/failurereason.h"
 #include "testmain.h"
 
 #include <QProcess>
 
 #include <memory>
 #include <optional>
-#include <variant>
 
-using Kind = SiteError::Kind;
+using Kind = PageFailure::Kind;
 Q_DECLARE_METATYPE(std::optional<Kind>)
 
 namespace {
@@ -49,9 +48,8 @@ private slots:
     void oldTlsIsRefusedWithAReason();
 
 private:
-    // The page at Start, fetched one way or the other: its text, or the error.
-    std::variant<QString, SiteError> fetch(Way way, const SiteSettings &settings,
-                                           const QString &address);
+    // The page at Start, fetched one way or the other: its text, or why not.
+    FetchResult fetch(Way way, const SiteSettings &settings, const QString &address);
 
     std::unique_ptr<LocalSite> m_site;
 };
@@ -99,16 +97,11 @@ void TestRedirects::refusalOfTarget()
     QCOMPARE(redirectRefusal(QStringLiteral("https://site.example"), target), refusal);
 }
 
-std::variant<QString, SiteError> TestRedirects::fetch(Way way, const SiteSettings &settings,
-                                                      const QString &address)
+FetchResult TestRedirects::fetch(Way way, const SiteSettings &settings, const QString &address)
 {
     if (way == Way::Alone) {
         SiteClient client(settings);
-        try {
-            return client.fetchPage(address);
-        } catch (const SiteError &error) {
-            return error;
-        }
+        return client.fetchPage(address);
     }
     ParallelFetch pages(settings);
     std::optional<FetchedPage> page;
@@ -126,13 +119,9 @@ std::variant<QString, SiteError> TestRedirects::fetch(Way way, const SiteSetting
             return true;
         });
     if (!page) {
-        return SiteError(QStringLiteral("no page handed on"));
+        return FetchResult::failed(Kind::Other, QStringLiteral("no page handed on"));
     }
-    try {
-        return page->text();
-    } catch (const SiteError &error) {
-        return error;
-    }
+    return page->result();
 }
 
 void TestRedirects::followsOnlyWithinTheSite_data()
@@ -180,19 +169,19 @@ void TestRedirects::followsOnlyWithinTheSite()
     redirect.insert(QStringLiteral("location"), location);
     m_site->setRoutes({{Start, redirect}, {Target, LocalSite::page(TargetBody)}});
 
-    const auto result = fetch(way, m_site->settings(), m_site->base() + Start);
-    const auto *error = std::get_if<SiteError>(&result);
-    const auto *text = std::get_if<QString>(&result);
+    const FetchResult result = fetch(way, m_site->settings(), m_site->base() + Start);
+    const std::optional<PageFailure> &error = result.failure;
     if (reason.isEmpty()) {
-        QVERIFY2(text, error ? error->what() : "");
-        QCOMPARE(std::get<QString>(result), TargetBody);
+        QVERIFY2(!error, error ? qPrintable(error->technical) : "");
+        QCOMPARE(result.text, TargetBody);
         QCOMPARE(m_site->requestedPaths(), (QStringList{Start, Target}));
         return;
     }
-    QVERIFY2(error, qPrintable(text ? *text : QString()));
+    QVERIFY2(error, qPrintable(result.text));
     QCOMPARE(failureReason(*error), reason);
     // The trace says where it would have gone.
-    QVERIFY2(error->reason().contains(QStringLiteral("target.html")), error->what());
+    QVERIFY2(error->technical.contains(QStringLiteral("target.html")),
+             qPrintable(error->technical));
     // Nothing went anywhere but the one request to the site.
     QCOMPARE(m_site->requestedPaths(), QStringList{Start});
     QCOMPARE(m_site->requestedPaths(QStringLiteral("second")), QStringList());
@@ -203,13 +192,13 @@ void TestRedirects::oldTlsIsRefusedWithAReason()
     SiteSettings old = m_site->settings();
     old.siteBase = m_site->oldTlsBase();
     for (const Way way : {Way::Alone, Way::SideBySide}) {
-        const auto result = fetch(way, old, old.siteBase + Target);
-        QVERIFY(std::holds_alternative<SiteError>(result));
-        const SiteError &error = std::get<SiteError>(result);
-        QCOMPARE(error.kind(), Kind::InsecureTls);
+        const FetchResult result = fetch(way, old, old.siteBase + Target);
+        QVERIFY(result.failure);
+        const PageFailure &error = *result.failure;
+        QCOMPARE(error.kind, Kind::InsecureTls);
         QCOMPARE(failureReason(error), QStringLiteral("网站的安全连接不符合要求"));
         // The library's own words stay in the trace.
-        QVERIFY(!error.reason().isEmpty());
+        QVERIFY(!error.technical.isEmpty());
     }
     // The handshake failed before any request.
     QCOMPARE(m_site->requestedPaths(QStringLiteral("old-tls")), QStringList());

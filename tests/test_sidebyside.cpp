@@ -119,7 +119,7 @@ QList<NumberRecord> TestSideBySide::readOneByOne(const QStringList &paths, Count
     SiteClient client(m_site->settings());
     QList<NumberRecord> records;
     for (const QString &path : paths) {
-        records += parseListingPage(client.fetchPage(m_site->base() + path), country);
+        records += parseListingPage(client.fetchPage(m_site->base() + path).text, country);
     }
     m_site->markRequests();
     return records;

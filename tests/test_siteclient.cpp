@@ -1,7 +1,6 @@
 #include "app/headers.h"
 #include "app/siteclient.h"
 #include "localsite.h"
-#include "net/siteerror.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -48,7 +47,7 @@ void TestSiteClient::init()
 void TestSiteClient::fetchesPageWithOurHeaders()
 {
     SiteClient client(m_site->settings());
-    const QString text = client.fetchPage(m_site->base() + "/china-phone-number/page/0.html");
+    const QString text = client.fetchPage(m_site->base() + "/china-phone-number/page/0.html").text;
     QVERIFY(text.contains("layui-card-body layuiadmin-card-list"));
     QVERIFY(text.contains(QStringLiteral("在线")) || text.contains(QStringLiteral("新号"))
             || text.contains(QStringLiteral("热门")));
@@ -77,7 +76,9 @@ void TestSiteClient::returnsErrorPagesAsText()
         QStringLiteral("<html><body><h1>服务器错误 %1</h1></body></html>").arg(status);
     m_site->setRoutes({{"/e.html", LocalSite::page(body, status)}});
     SiteClient client(m_site->settings());
-    QCOMPARE(client.fetchPage(m_site->base() + "/e.html"), body);
+    const FetchResult result = client.fetchPage(m_site->base() + "/e.html");
+    QCOMPARE(result.text, body);
+    QCOMPARE(result.status, status);
 }
 
 void TestSiteClient::decodesByDeclaredCharset_data()
@@ -176,7 +177,7 @@ void TestSiteClient::decodesByDeclaredCharset()
     QFETCH(QString, expected);
     m_site->setRoutes({{"/c.html", route}});
     SiteClient client(m_site->settings());
-    QCOMPARE(client.fetchPage(m_site->base() + "/c.html"), expected);
+    QCOMPARE(client.fetchPage(m_site->base() + "/c.html").text, expected);
 }
 
 void TestSiteClient::followsHttpsRedirectsUpToTheLimit()
@@ -194,9 +195,9 @@ void TestSiteClient::followsHttpsRedirectsUpToTheLimit()
                        {"/target.html", LocalSite::page("<p>here</p>")}});
 
     SiteClient client(m_site->settings());
-    QCOMPARE(client.fetchPage(m_site->base() + "/moved.html"), QStringLiteral("<p>here</p>"));
-    QCOMPARE(client.fetchPage(m_site->base() + "/five.html"), QStringLiteral("<p>five</p>"));
-    QVERIFY_EXCEPTION_THROWN(client.fetchPage(m_site->base() + "/six.html"), SiteError);
+    QCOMPARE(client.fetchPage(m_site->base() + "/moved.html").text, QStringLiteral("<p>here</p>"));
+    QCOMPARE(client.fetchPage(m_site->base() + "/five.html").text, QStringLiteral("<p>five</p>"));
+    QVERIFY(!client.fetchPage(m_site->base() + "/six.html").ok());
 }
 
 void TestSiteClient::failsWithinItsLimits_data()
@@ -237,13 +238,11 @@ void TestSiteClient::failsWithinItsLimits()
 
     QElapsedTimer clock;
     clock.start();
-    try {
-        client.fetchPage(QString(address).replace("{}", m_site->base()));
-        QFAIL("the fetch succeeded");
-    } catch (const SiteError &error) {
-        QVERIFY2(!error.reason().isEmpty(), "a failure needs a reason");
-        QVERIFY2(error.reason().contains(reason), qPrintable(error.reason()));
-    }
+    const FetchResult result = client.fetchPage(QString(address).replace("{}", m_site->base()));
+    QVERIFY2(result.failure, "the fetch succeeded");
+    QVERIFY2(!result.failure->technical.isEmpty(), "a failure needs a reason");
+    QVERIFY2(result.failure->technical.contains(reason), qPrintable(result.failure->technical));
+    QCOMPARE(result.status, 0);
     // Stall limit 1.5 s, checked about once a second; total limit 6 s.
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
@@ -251,14 +250,14 @@ void TestSiteClient::failsWithinItsLimits()
 void TestSiteClient::rejectsCertificateFromAnotherCa()
 {
     SiteClient client(m_site->settings());
-    QVERIFY_EXCEPTION_THROWN(client.fetchPage(m_site->otherBase() + "/dl/0.html"), SiteError);
+    QVERIFY(!client.fetchPage(m_site->otherBase() + "/dl/0.html").ok());
 
     // The same server is trusted once its own CA is the one we ship.
     SiteSettings withoutCa = m_site->settings();
     withoutCa.caBundle.clear();
     SiteClient untrusting(withoutCa);
-    QVERIFY_EXCEPTION_THROWN(untrusting.fetchPage(m_site->base() + "/dl/0.html"), SiteError);
-    QVERIFY(!client.fetchPage(m_site->base() + "/dl/0.html").isEmpty());
+    QVERIFY(!untrusting.fetchPage(m_site->base() + "/dl/0.html").ok());
+    QVERIFY(!client.fetchPage(m_site->base() + "/dl/0.html").text.isEmpty());
 }
 
 void TestSiteClient::interruptedThreadStopsPromptly()
@@ -271,10 +270,9 @@ void TestSiteClient::interruptedThreadStopsPromptly()
     QString failure;
     QScopedPointer<QThread> worker(QThread::create([&] {
         SiteClient client(settings);
-        try {
-            client.fetchPage(m_site->base() + "/hang.html");
-        } catch (const SiteError &error) {
-            failure = error.reason();
+        const FetchResult result = client.fetchPage(m_site->base() + "/hang.html");
+        if (result.failure) {
+            failure = result.failure->technical;
         }
     }));
     worker->start();

@@ -112,8 +112,9 @@ bool FetchSeries::startTransfers()
             if (m_inFlight == 0 && deadline.hasExpired()) {
                 // Past the deadline, no page left to start can be had.
                 const int index = m_started++;
-                const QString address = *std::exchange(m_address, std::nullopt);
-                m_finished.emplace(index, FetchedPage::failed(index, address, lateError()));
+                done(index, *std::exchange(m_address, std::nullopt),
+                     FetchResult::failed(PageFailure::Kind::TotalTimeout,
+                                         QStringLiteral("no request slot came free in time")));
                 continue;
             }
             return true;
@@ -122,20 +123,18 @@ bool FetchSeries::startTransfers()
         const QString address = *std::exchange(m_address, std::nullopt);
         FetchLane &lane = freeLane();
         lane.client.setDeadline(deadline);
-        try {
-            lane.handle = lane.client.beginTransfer(address);
-        } catch (const SiteError &error) {
+        if (std::optional<PageFailure> failure = lane.client.beginTransfer(address)) {
             m_slots.release();
-            m_finished.emplace(index, FetchedPage::failed(index, address, error));
+            done(index, address, FetchResult::failed(std::move(*failure)));
             continue;
         }
-        const CURLMcode added = m_curl.multi_add_handle(m_multi, lane.handle);
+        const CURLMcode added = m_curl.multi_add_handle(m_multi, lane.client.handle());
         if (added != CURLM_OK) {
-            lane.handle = nullptr;
             m_slots.release();
-            m_finished.emplace(index, FetchedPage::failed(index, address, multiError(added)));
+            done(index, address, multiFailure(added));
             continue;
         }
+        lane.handle = lane.client.handle();
         lane.index = index;
         lane.address = address;
         ++m_inFlight;
@@ -180,41 +179,33 @@ void FetchSeries::finish(FetchLane &lane, CURLcode result)
         if (added == CURLM_OK) {
             return;
         }
-        m_finished.emplace(lane.index,
-                           FetchedPage::failed(lane.index, lane.address, multiError(added)));
+        done(lane.index, lane.address, multiFailure(added));
         release(lane);
         return;
     }
-    try {
-        const QString text = lane.client.endTransfer(result);
-        m_finished.emplace(
-            lane.index,
-            FetchedPage::succeeded(lane.index, lane.address, text, lane.client.lastStatus()));
-    } catch (const SiteError &error) {
-        m_finished.emplace(lane.index, FetchedPage::failed(lane.index, lane.address, error));
-    }
+    done(lane.index, lane.address, lane.client.endTransfer(result));
     release(lane);
 }
 
-SiteError FetchSeries::lateError()
+void FetchSeries::done(int index, const QString &address, FetchResult result)
 {
-    return SiteError(SiteError::Kind::TotalTimeout,
-                     QStringLiteral("no request slot came free in time"));
+    m_finished.emplace(index, FetchedPage(index, address, std::move(result)));
 }
 
-SiteError FetchSeries::multiError(CURLMcode code) const
+FetchResult FetchSeries::multiFailure(CURLMcode code) const
 {
-    return SiteError(
+    return FetchResult::failed(
+        PageFailure::Kind::Other,
         QStringLiteral("libcurl: %1").arg(QString::fromUtf8(m_curl.multi_strerror(code))));
 }
 
 // The multi interface itself failed: no transfer in flight will end.
 void FetchSeries::failInFlight(CURLMcode code)
 {
-    const SiteError error = multiError(code);
+    const FetchResult failure = multiFailure(code);
     for (const auto &lane : m_lanes) {
         if (lane->handle) {
-            m_finished.emplace(lane->index, FetchedPage::failed(lane->index, lane->address, error));
+            done(lane->index, lane->address, failure);
             release(*lane);
         }
     }

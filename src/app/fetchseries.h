@@ -55,8 +55,9 @@ private:
     FetchLane &freeLane();
     void collectFinished();
     void finish(FetchLane &lane, CURLcode result);
-    static SiteError lateError();
-    SiteError multiError(CURLMcode code) const;
+    // The page at `index` is done, whatever it came to.
+    void done(int index, const QString &address, FetchResult result);
+    FetchResult multiFailure(CURLMcode code) const;
     void failInFlight(CURLMcode code);
     void release(FetchLane &lane);
     bool handOn();

@@ -1,7 +1,13 @@
 #include "pageread.h"
 
-#include "net/failurereason.h"
+#include "reasons/failurereason.h"
 #include "trace/trace.h"
+
+QString noteReadFailure(const QString &what, const QString &address, const PageFailure &failure)
+{
+    trace(QStringLiteral("%1 %2: %3").arg(what, address, failure.technical));
+    return failureReason(failure);
+}
 
 QString noteReadFailure(const QString &what, const QString &address, const std::exception &error)
 {

@@ -2,6 +2,8 @@
 #define TAVRIMO_PAGEREAD_H
 
 #include "net/fetchedpage.h"
+#include "net/fetchresult.h"
+#include "net/pagefailure.h"
 #include "siteclient.h"
 
 #include <QString>
@@ -27,12 +29,14 @@ struct PageRead
 
 // Traces a failed read as "<what> <address>: <technical text>" and returns the
 // reason to show the user.
+QString noteReadFailure(const QString &what, const QString &address, const PageFailure &failure);
 QString noteReadFailure(const QString &what, const QString &address, const std::exception &error);
 
-// Runs `read`, which fetches and parses a page and throws when it cannot, and
-// gives its result or, whatever it threw, the traced failure's reason. An
-// exception left to escape a worker would end the program, and one left to
-// escape a slot would skip the box that tells the user.
+// Runs `read`, which parses a page and throws when it cannot (the parser's
+// SiteError, or the library's own exceptions), and gives its result or,
+// whatever it threw, the traced failure's reason. An exception left to escape
+// a worker would end the program, and one left to escape a slot would skip
+// the box that tells the user.
 template <typename Read>
 auto attemptRead(const QString &what, const QString &address, Read &&read)
     -> PageRead<std::decay_t<std::invoke_result_t<Read &>>>
@@ -46,26 +50,37 @@ auto attemptRead(const QString &what, const QString &address, Read &&read)
     return result;
 }
 
-// The way every page is read, from any thread that has a client of its own:
-// fetches `address`, hands the text to `parse` and gives what it returns, or
-// the reason the page could not be had or parsed. `what` opens the trace line
-// of a failure.
+// What a fetch of `address` came to, read: `parse` run on its text, with the
+// status it came with, or the reason the page could not be had or parsed.
+// `what` opens the trace line of a failure.
 template <typename Parse>
-auto readPage(SiteClient &client, const QString &address, Parse &&parse, const QString &what)
+auto readFetched(const FetchResult &fetched, const QString &address, Parse &&parse,
+                 const QString &what)
+    -> PageRead<std::decay_t<std::invoke_result_t<Parse &, const QString &>>>
 {
-    auto result = attemptRead(what, address, [&] { return parse(client.fetchPage(address)); });
-    result.status = client.lastStatus();
+    PageRead<std::decay_t<std::invoke_result_t<Parse &, const QString &>>> result;
+    if (fetched.failure) {
+        result.failure = noteReadFailure(what, address, *fetched.failure);
+    } else {
+        result = attemptRead(what, address, [&] { return parse(fetched.text); });
+    }
+    result.status = fetched.status;
     return result;
 }
 
-// The same for a page fetched side by side with others (ParallelFetch): its
-// text, or the failure its fetch ended with, goes the same way.
+// The way every page is read, from any thread that has a client of its own:
+// fetches `address` and reads it as readFetched does.
+template <typename Parse>
+auto readPage(SiteClient &client, const QString &address, Parse &&parse, const QString &what)
+{
+    return readFetched(client.fetchPage(address), address, parse, what);
+}
+
+// The same for a page fetched side by side with others (ParallelFetch).
 template <typename Parse>
 auto readPage(const FetchedPage &page, Parse &&parse, const QString &what)
 {
-    auto result = attemptRead(what, page.address(), [&] { return parse(page.text()); });
-    result.status = page.status();
-    return result;
+    return readFetched(page.result(), page.address(), parse, what);
 }
 
 #endif // TAVRIMO_PAGEREAD_H

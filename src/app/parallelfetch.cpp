@@ -55,12 +55,13 @@ bool ParallelFetch::fetch(const NextAddress &next, const PageFetched &fetched)
 {
     if (!prepare()) {
         // No page can be had; each fails as fetchPage would have.
-        const SiteError error(
+        const FetchResult failure = FetchResult::failed(
+            PageFailure::Kind::Other,
             m_curl ? QStringLiteral("cannot start an HTTPS transfer")
                    : QStringLiteral("cannot open libcurl: %1").arg(CurlLibrary::loadError()));
         for (int index = 0; !stopRequested(); ++index) {
             const std::optional<QString> address = next();
-            if (!address || !fetched(FetchedPage::failed(index, *address, error))) {
+            if (!address || !fetched(FetchedPage(index, *address, failure))) {
                 return true;
             }
         }

@@ -5,7 +5,6 @@
 #include "net/curllibrary.h"
 #include "net/failurekind.h"
 #include "net/requestslots.h"
-#include "net/siteerror.h"
 #include "siteredirect.h"
 #include "sitetransfer.h"
 
@@ -13,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 SiteClient::SiteClient(const SiteSettings &settings)
     : m_settings(settings)
@@ -90,43 +90,46 @@ bool SiteClient::prepare()
     return true;
 }
 
-QString SiteClient::fetchPage(const QString &address)
+FetchResult SiteClient::fetchPage(const QString &address)
 {
     const RequestSlots::Slot slot(RequestSlots::program(), m_deadline);
     if (!slot.held()) {
         if (m_deadline.hasExpired()) {
-            throw SiteError(SiteError::Kind::TotalTimeout,
-                            QStringLiteral("no request slot came free in time"));
+            return FetchResult::failed(PageFailure::Kind::TotalTimeout,
+                                       QStringLiteral("no request slot came free in time"));
         }
-        throw SiteError(SiteError::Kind::Interrupted, QStringLiteral("interrupted"));
+        return FetchResult::failed(PageFailure::Kind::Interrupted, QStringLiteral("interrupted"));
     }
-    CURL *handle = beginTransfer(address);
+    if (std::optional<PageFailure> failure = beginTransfer(address)) {
+        return FetchResult::failed(std::move(*failure));
+    }
     int result = CURLE_OK;
     do {
-        result = m_curlLibrary->easy_perform(handle);
+        result = m_curlLibrary->easy_perform(m_curl);
     } while (nextHop(result));
     return endTransfer(result);
 }
 
-CURL *SiteClient::beginTransfer(const QString &address)
+std::optional<PageFailure> SiteClient::beginTransfer(const QString &address)
 {
+    using Kind = PageFailure::Kind;
     if (!prepare()) {
         if (!m_curlLibrary) {
-            throw SiteError(
-                QStringLiteral("cannot open libcurl: %1").arg(CurlLibrary::loadError()));
+            return PageFailure{
+                Kind::Other,
+                QStringLiteral("cannot open libcurl: %1").arg(CurlLibrary::loadError())};
         }
-        throw SiteError(QStringLiteral("cannot start an HTTPS transfer"));
+        return PageFailure{Kind::Other, QStringLiteral("cannot start an HTTPS transfer")};
     }
     if (QThread::currentThread()->isInterruptionRequested()) {
-        throw SiteError(SiteError::Kind::Interrupted, QStringLiteral("interrupted"));
+        return PageFailure{Kind::Interrupted, QStringLiteral("interrupted")};
     }
     // Whatever the caller built, libcurl gets a fully percent-encoded address.
     const QUrl url(address, QUrl::TolerantMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https")) {
-        throw SiteError(QStringLiteral("not an https address: %1").arg(address));
+        return PageFailure{Kind::Other, QStringLiteral("not an https address: %1").arg(address)};
     }
 
-    m_lastStatus = 0;
     Transfer &transfer = *m_transfer;
     transfer = Transfer();
     transfer.maxBodyBytes = m_settings.maxBodyBytes;
@@ -145,7 +148,7 @@ CURL *SiteClient::beginTransfer(const QString &address)
     curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, transfer.errorText);
-    return m_curl;
+    return std::nullopt;
 }
 
 void SiteClient::limitHop()
@@ -174,16 +177,16 @@ bool SiteClient::nextHop(int result)
     }
     const QString target = QString::fromUtf8(location);
     if (const auto refusal = redirectRefusal(m_settings.siteBase, target)) {
-        transfer.refusal = SiteError(
+        transfer.refusal = PageFailure{
             *refusal,
-            QStringLiteral("redirect from %1 to %2 not followed").arg(transfer.address, target));
+            QStringLiteral("redirect from %1 to %2 not followed").arg(transfer.address, target)};
         return false;
     }
     if (transfer.hops >= m_settings.maxRedirects) {
-        transfer.refusal = SiteError(SiteError::Kind::TooManyRedirects,
-                                     QStringLiteral("more than %1 redirects from %2")
-                                         .arg(m_settings.maxRedirects)
-                                         .arg(transfer.address));
+        transfer.refusal = PageFailure{PageFailure::Kind::TooManyRedirects,
+                                       QStringLiteral("more than %1 redirects from %2")
+                                           .arg(m_settings.maxRedirects)
+                                           .arg(transfer.address)};
         return false;
     }
     ++transfer.hops;
@@ -200,14 +203,14 @@ bool SiteClient::requestSent() const
     return m_transfer && m_transfer->connected;
 }
 
-QString SiteClient::endTransfer(int result)
+FetchResult SiteClient::endTransfer(int result)
 {
     const CurlLibrary &curl = *m_curlLibrary;
     const Transfer &transfer = *m_transfer;
     // The bytes go with the transfer: a client kept for later holds none.
     const QByteArray body = std::exchange(m_transfer->body, QByteArray());
     if (transfer.refusal) {
-        throw *transfer.refusal;
+        return FetchResult::failed(*transfer.refusal);
     }
     if (result != CURLE_OK) {
         QString reason = transfer.abortReason;
@@ -215,15 +218,14 @@ QString SiteClient::endTransfer(int result)
             reason = QString::fromUtf8(
                 transfer.errorText[0] ? transfer.errorText : curl.easy_strerror(CURLcode(result)));
         }
-        throw SiteError(
+        return FetchResult::failed(
             failureKind(SiteTransfer::transferFacts(curl, m_curl, CURLcode(result), transfer)),
             reason);
     }
 
     long status = 0;
     curl.easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
-    m_lastStatus = int(status);
     const char *contentType = nullptr;
     curl.easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
-    return decodeBody(body, QByteArray(contentType));
+    return FetchResult::page(decodeBody(body, QByteArray(contentType)), int(status));
 }

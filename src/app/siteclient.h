@@ -1,6 +1,7 @@
 #ifndef TAVRIMO_SITECLIENT_H
 #define TAVRIMO_SITECLIENT_H
 
+#include "net/fetchresult.h"
 #include "sitesettings.h"
 
 #include <QDeadlineTimer>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class CurlLibrary;
 typedef void CURL;
@@ -25,15 +27,14 @@ public:
     SiteClient(const SiteClient &) = delete;
     SiteClient &operator=(const SiteClient &) = delete;
 
-    // One blocking GET. Returns the body, whatever the status, decoded with the
-    // charset of the Content-Type header (UTF-8 when none is named). Throws
-    // SiteError when the page cannot be had: no connection, a certificate we do
-    // not trust, a time limit, an oversized body, or an interrupted thread.
-    // It holds one of the program's request slots (RequestSlots) while the
-    // transfer runs, waiting for one while all are taken.
-    QString fetchPage(const QString &address);
-    // The HTTP status of the last fetch's final response; 0 when it failed.
-    int lastStatus() const { return m_lastStatus; }
+    // One blocking GET. Gives the body, whatever the status, decoded with the
+    // charset of the Content-Type header (UTF-8 when none is named), and the
+    // final response's status; or why the page cannot be had: no connection,
+    // a certificate we do not trust, a time limit, an oversized body, or an
+    // interrupted thread. It holds one of the program's request slots
+    // (RequestSlots) while the transfer runs, waiting for one while all are
+    // taken.
+    FetchResult fetchPage(const QString &address);
 
     const SiteSettings &settings() const { return m_settings; }
 
@@ -54,10 +55,12 @@ public:
 
     // fetchPage in two halves, for a caller that runs the transfer itself on
     // libcurl's multi interface (ParallelFetch) and holds its request slot.
-    // beginTransfer readies the handle, with every option fetchPage uses, for
-    // a GET of `address` and gives it; it throws as fetchPage does when no
-    // transfer can start.
-    CURL *beginTransfer(const QString &address);
+    // beginTransfer readies the handle (handle()), with every option
+    // fetchPage uses, for a GET of `address`; it gives why, as fetchPage
+    // would, when no transfer can start, and nothing when one can.
+    std::optional<PageFailure> beginTransfer(const QString &address);
+    // The handle the begun transfer runs on.
+    CURL *handle() const { return m_curl; }
     // Once the begun transfer's connection is ready and its request goes out.
     bool requestSent() const;
     // Redirects are followed here, not by libcurl, and only within the site.
@@ -65,9 +68,9 @@ public:
     // redirect to follow and the handle is set up for its target, to be run
     // again; false when the transfer is over, for endTransfer().
     bool nextHop(int result);
-    // What the begun transfer came to, given libcurl's CURLcode for it: the
-    // decoded body, or SiteError thrown as fetchPage throws it.
-    QString endTransfer(int result);
+    // What the begun transfer came to, given libcurl's CURLcode for it, as
+    // fetchPage gives it.
+    FetchResult endTransfer(int result);
 
 private:
     // Sets up the transfer handle if there is none yet; false when it cannot.
@@ -81,7 +84,6 @@ private:
     void limitHop();
 
     std::unique_ptr<Transfer> m_transfer;
-    int m_lastStatus = 0;
     QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
 };
 

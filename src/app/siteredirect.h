@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_SITEREDIRECT_H
 #define TAVRIMO_SITEREDIRECT_H
 
-#include "net/siteerror.h"
+#include "net/pagefailure.h"
 
 #include <QString>
 
@@ -11,6 +11,6 @@
 // followed, or nothing when it may be. The program reads one site: it
 // follows the site only within its own scheme, host and port, and never to
 // an address that carries credentials.
-std::optional<SiteError::Kind> redirectRefusal(const QString &siteBase, const QString &target);
+std::optional<PageFailure::Kind> redirectRefusal(const QString &siteBase, const QString &target);
 
 #endif // TAVRIMO_SITEREDIRECT_H

@@ -18,7 +18,7 @@ size_t onBody(char *data, size_t size, size_t count, void *userData)
     if (transfer->body.size() + qint64(bytes) > transfer->maxBodyBytes) {
         transfer->abortReason =
             QStringLiteral("response body larger than %1 bytes").arg(transfer->maxBodyBytes);
-        transfer->abortKind = SiteError::Kind::TooLarge;
+        transfer->abortKind = PageFailure::Kind::TooLarge;
         return 0;
     }
     transfer->body.append(data, int(bytes));
@@ -38,13 +38,13 @@ int onProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     auto *transfer = static_cast<Transfer *>(userData);
     if (QThread::currentThread()->isInterruptionRequested()) {
         transfer->abortReason = QStringLiteral("interrupted");
-        transfer->abortKind = SiteError::Kind::Interrupted;
+        transfer->abortKind = PageFailure::Kind::Interrupted;
         return 1;
     }
     if (transfer->sinceData.hasExpired(transfer->stallTimeoutMs)) {
         transfer->abortReason =
             QStringLiteral("nothing received for %1 ms").arg(transfer->stallTimeoutMs);
-        transfer->abortKind = SiteError::Kind::Stalled;
+        transfer->abortKind = PageFailure::Kind::Stalled;
         return 1;
     }
     return 0;

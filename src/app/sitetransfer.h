@@ -2,7 +2,7 @@
 #define TAVRIMO_SITETRANSFER_H
 
 #include "net/failurekind.h"
-#include "net/siteerror.h"
+#include "net/pagefailure.h"
 #include "siteclient.h"
 
 #include <QDeadlineTimer>
@@ -18,16 +18,16 @@ class CurlLibrary;
 // State of one transfer, shared with libcurl's callbacks.
 struct SiteClient::Transfer
 {
-    QString address;                  // the site's address the transfer is on now
-    QDeadlineTimer end;               // every hop of the transfer is over by then
-    int hops = 0;                     // redirects followed
-    std::optional<SiteError> refusal; // why a redirect was not followed
+    QString address;                    // the site's address the transfer is on now
+    QDeadlineTimer end;                 // every hop of the transfer is over by then
+    int hops = 0;                       // redirects followed
+    std::optional<PageFailure> refusal; // why a redirect was not followed
     QByteArray body;
     qint64 maxBodyBytes = 0;
     int stallTimeoutMs = 0;
     QElapsedTimer sinceData;
     QString abortReason;
-    SiteError::Kind abortKind = SiteError::Kind::Other;
+    PageFailure::Kind abortKind = PageFailure::Kind::Other;
     bool connected = false; // the connection (proxy tunnel and TLS too) was ready
     char errorText[CURL_ERROR_SIZE] = {};
 };

@@ -1,6 +1,6 @@
 #include "runtally.h"
 
-#include "net/failurereason.h"
+#include "reasons/failurereason.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "app/siteclient.h"
 #include "html/htmldocument.h"
+#include "net/fetchedpage.h"
 
 MessagePage parseMessageTable(const QString &pageText, std::chrono::milliseconds parseLimit)
 {
@@ -28,22 +29,49 @@ QList<MessageEntry> parseMessagePage(const QString &pageText, std::chrono::milli
     return parseMessageTable(pageText, parseLimit).entries;
 }
 
-QList<MessageEntry> get_content(SiteClient &client, const QString &address, bool *hasTable)
+namespace {
+
+QString failedReadText()
 {
-    const QString text = client.fetchPage(address);
-    MessagePage page = parseMessageTable(text, client.parseLimit());
-    if (hasTable) {
-        *hasTable = page.hasTable;
-    }
-    return std::move(page.entries);
+    return QStringLiteral("阅读短信失败");
+}
+
+// A page that could not be read says nothing of its layout.
+PageRead<MessagePage> withLayout(PageRead<MessagePage> read)
+{
+    read.recognised = !read.ok() || read.value.hasTable;
+    return read;
+}
+
+} // namespace
+
+PageRead<MessagePage> get_content(SiteClient &client, const QString &address)
+{
+    // The parse limit is what is left once the page is in, so it is asked then.
+    return withLayout(readPage(
+        client, address,
+        [&client](const QString &text) { return parseMessageTable(text, client.parseLimit()); },
+        failedReadText()));
+}
+
+PageRead<MessagePage> get_content(const FetchedPage &page, std::chrono::milliseconds parseLimit)
+{
+    return withLayout(readPage(
+        page, [parseLimit](const QString &text) { return parseMessageTable(text, parseLimit); },
+        failedReadText()));
+}
+
+PageRead<QList<MessageEntry>> messagesRead(PageRead<MessagePage> page)
+{
+    PageRead<QList<MessageEntry>> read;
+    read.value = std::move(page.value.entries);
+    read.failure = std::move(page.failure);
+    read.status = page.status;
+    read.recognised = page.recognised;
+    return read;
 }
 
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address)
 {
-    bool hasTable = true;
-    auto result = attemptRead(QStringLiteral("阅读短信失败"), address,
-                              [&] { return get_content(client, address, &hasTable); });
-    result.status = client.lastStatus();
-    result.recognised = hasTable;
-    return result;
+    return messagesRead(get_content(client, address));
 }

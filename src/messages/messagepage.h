@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+class FetchedPage;
 class SiteClient;
 
 // A message page as read: its messages, and whether it had a message table
@@ -33,15 +34,21 @@ QList<MessageEntry> parseMessagePage(const QString &pageText,
                                      std::chrono::milliseconds parseLimit = DefaultParseLimit);
 
 // Fetches a number's message page and reads its messages, within the
-// client's parse limit; `hasTable`, when given, learns whether the page had
-// a message table at all. Throws SiteError. Every read of a message page,
-// the reader's and a watch's, comes here.
-QList<MessageEntry> get_content(SiteClient &client, const QString &address,
-                                bool *hasTable = nullptr);
+// client's parse limit: the page as read (its messages, whether it had a
+// message table, and `recognised` when it had) and the status it came with,
+// or the reason there is none, a failure traced as a failed read. Every read
+// of a message page, the reader's and a watch's, comes here.
+PageRead<MessagePage> get_content(SiteClient &client, const QString &address);
+// The same for a message page fetched side by side with others
+// (ParallelFetch), parsed within `parseLimit`.
+PageRead<MessagePage> get_content(const FetchedPage &page, std::chrono::milliseconds parseLimit);
 
-// get_content as a page read: the messages and the status they came with, or
-// the reason there are none; a failure is traced as a failed read. A page
-// without a message table is read, and not `recognised`.
+// A message page read as the reader and a watch take it: its messages, the
+// status they came with, or the reason there are none. A page without a
+// message table is read, and not `recognised`; one that failed says nothing
+// of its layout and is left `recognised`.
+PageRead<QList<MessageEntry>> messagesRead(PageRead<MessagePage> page);
+// get_content as the reader and a watch take it (messagesRead).
 PageRead<QList<MessageEntry>> readMessagePage(SiteClient &client, const QString &address);
 
 #endif // TAVRIMO_MESSAGEPAGE_H

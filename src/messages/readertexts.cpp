@@ -1,6 +1,6 @@
 #include "readertexts.h"
 
-#include "net/failurereason.h"
+#include "reasons/failurereason.h"
 
 QString emptyReaderText(const QString &number, int status, bool hasTable)
 {

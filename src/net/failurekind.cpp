@@ -15,9 +15,9 @@ bool httpProxySilent(const TransferFacts &facts)
 
 } // namespace
 
-SiteError::Kind failureKind(const TransferFacts &facts)
+PageFailure::Kind failureKind(const TransferFacts &facts)
 {
-    using Kind = SiteError::Kind;
+    using Kind = PageFailure::Kind;
 
     // Our own reasons for ending the transfer.
     if ((facts.result == CURLE_ABORTED_BY_CALLBACK || facts.result == CURLE_WRITE_ERROR)

@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_FAILUREKIND_H
 #define TAVRIMO_FAILUREKIND_H
 
-#include "siteerror.h"
+#include "pagefailure.h"
 
 #include <curl/curl.h>
 
@@ -20,7 +20,7 @@ struct TransferFacts
 
     CURLcode result = CURLE_OK;
     // Set when one of our own callbacks ended the transfer, and why.
-    std::optional<SiteError::Kind> ownReason;
+    std::optional<PageFailure::Kind> ownReason;
     Proxy proxy = Proxy::None;
     long connectCode = 0;         // an HTTP proxy's answer to CONNECT; 0 when none came
     bool reachedFirstHop = false; // a TCP connection to the proxy, or to the site, came about
@@ -34,6 +34,6 @@ struct TransferFacts
 // CONNECT refused, answered other than 2xx or never answered. Once it has
 // answered CONNECT with success, what follows is the site's, worded as on a
 // direct connection.
-SiteError::Kind failureKind(const TransferFacts &facts);
+PageFailure::Kind failureKind(const TransferFacts &facts);
 
 #endif // TAVRIMO_FAILUREKIND_H

@@ -2,9 +2,9 @@
 
 #include "jobs/jobthread.h"
 #include "messages/readertexts.h"
-#include "net/failurereason.h"
 #include "newmessages.h"
 #include "offthreadread.h"
+#include "reasons/failurereason.h"
 #include "trace/trace.h"
 
 #include <QRandomGenerator>

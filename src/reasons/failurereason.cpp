@@ -1,39 +1,41 @@
 #include "failurereason.h"
 
-QString failureReason(SiteError::Kind kind, const QString &technicalText)
+#include "net/siteerror.h"
+
+QString failureReason(PageFailure::Kind kind, const QString &technicalText)
 {
     switch (kind) {
-    case SiteError::Kind::ConnectFailed:
+    case PageFailure::Kind::ConnectFailed:
         return QStringLiteral("无法连接到网站");
-    case SiteError::Kind::ConnectTimeout:
+    case PageFailure::Kind::ConnectTimeout:
         return QStringLiteral("连接超时");
-    case SiteError::Kind::Stalled:
+    case PageFailure::Kind::Stalled:
         return QStringLiteral("网站长时间没有响应");
-    case SiteError::Kind::ConnectionLost:
+    case PageFailure::Kind::ConnectionLost:
         return QStringLiteral("连接中断");
-    case SiteError::Kind::TotalTimeout:
+    case PageFailure::Kind::TotalTimeout:
         return QStringLiteral("下载超时");
-    case SiteError::Kind::Certificate:
+    case PageFailure::Kind::Certificate:
         return QStringLiteral("网站证书验证失败");
-    case SiteError::Kind::InsecureRedirect:
+    case PageFailure::Kind::InsecureRedirect:
         return QStringLiteral("网站重定向到了非 HTTPS 地址");
-    case SiteError::Kind::OffSiteRedirect:
+    case PageFailure::Kind::OffSiteRedirect:
         return QStringLiteral("网站重定向到了其他网站");
-    case SiteError::Kind::InsecureTls:
+    case PageFailure::Kind::InsecureTls:
         return QStringLiteral("网站的安全连接不符合要求");
-    case SiteError::Kind::TooManyRedirects:
+    case PageFailure::Kind::TooManyRedirects:
         return QStringLiteral("重定向次数过多");
-    case SiteError::Kind::TooLarge:
+    case PageFailure::Kind::TooLarge:
         return QStringLiteral("页面过大");
-    case SiteError::Kind::NoDocument:
+    case PageFailure::Kind::NoDocument:
         return QStringLiteral("页面没有内容");
-    case SiteError::Kind::TooComplex:
+    case PageFailure::Kind::TooComplex:
         return QStringLiteral("页面过于复杂");
-    case SiteError::Kind::ProxyFailed:
+    case PageFailure::Kind::ProxyFailed:
         return QStringLiteral("代理连接失败");
-    case SiteError::Kind::Interrupted:
+    case PageFailure::Kind::Interrupted:
         return QStringLiteral("操作已中断");
-    case SiteError::Kind::Other:
+    case PageFailure::Kind::Other:
         break;
     }
     // One line per reason: the technical text never breaks it.
@@ -41,17 +43,17 @@ QString failureReason(SiteError::Kind kind, const QString &technicalText)
     return text.isEmpty() ? QStringLiteral("网络错误") : QStringLiteral("网络错误：") + text;
 }
 
-QString failureReason(const SiteError &error)
+QString failureReason(const PageFailure &failure)
 {
-    return failureReason(error.kind(), error.reason());
+    return failureReason(failure.kind, failure.technical);
 }
 
 QString failureReason(const std::exception &error)
 {
     if (const auto *siteError = dynamic_cast<const SiteError *>(&error)) {
-        return failureReason(*siteError);
+        return failureReason(siteError->kind(), siteError->reason());
     }
-    return failureReason(SiteError::Kind::Other, QString::fromUtf8(error.what()));
+    return failureReason(PageFailure::Kind::Other, QString::fromUtf8(error.what()));
 }
 
 QString statusReason(int status)

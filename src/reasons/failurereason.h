@@ -1,7 +1,7 @@
 #ifndef TAVRIMO_FAILUREREASON_H
 #define TAVRIMO_FAILUREREASON_H
 
-#include "siteerror.h"
+#include "net/pagefailure.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,9 +11,9 @@
 // The line a failure box shows under its first line: what went wrong, in
 // plain Chinese, worded so that the user knows what to act on. Kinds without
 // a wording of their own read "网络错误：" and the technical text.
-QString failureReason(SiteError::Kind kind, const QString &technicalText);
-QString failureReason(const SiteError &error);
-// Any exception from reading a page: a SiteError by its kind, anything else
+QString failureReason(PageFailure::Kind kind, const QString &technicalText);
+QString failureReason(const PageFailure &failure);
+// Any exception from parsing a page: a SiteError by its kind, anything else
 // as an Other failure with its what().
 QString failureReason(const std::exception &error);
 
