@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -127,7 +130,10 @@ bool isEnglishYear(const QString &text, const MessageNumber &number)
             "(?:\\s+\\d{1,2}(?:st|nd|rd|th)?)?|\\b\\d{1,2}(?:st|nd|rd|th)?\\s+"
             "(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*\\.?),?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    return number.digits.size() == 4 && monthBefore.match(text.left(number.start)).hasMatch();
+    // "September 30th, " is the longest that can come before the year.
+    const int from = std::max(0, number.start - 24);
+    return number.digits.size() == 4
+        && monthBefore.match(text.mid(from, number.start - from)).hasMatch();
 }
 
 bool couldBeCode(const QString &text, const MessageNumber &number)
@@ -153,12 +159,51 @@ bool couldBeCode(const QString &text, const MessageNumber &number)
     return true;
 }
 
-// Between a code and its word: no other digits and no end of a sentence.
-bool plainGap(const QString &gap)
+// Where the code words stand in the text, in the order of their starts.
+struct Span
+{
+    int start;
+    int end;
+};
+
+QVector<Span> codeWordSpans(const QString &text)
+{
+    QVector<Span> spans;
+    for (const QString &word : codeWords()) {
+        for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+            if (wordAt(text, at, word)) {
+                spans.append({at, at + int(word.size())});
+            }
+        }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.start < b.start; });
+    return spans;
+}
+
+int longestCodeWord()
+{
+    static const int longest = [] {
+        int size = 0;
+        for (const QString &word : codeWords()) {
+            size = std::max(size, int(word.size()));
+        }
+        return size;
+    }();
+    return longest;
+}
+
+// Between a code and its word, [from, to) of the text: near enough, with no
+// other digits and no end of a sentence.
+bool plainGap(const QString &text, int from, int to)
 {
     static const QString breaks = QStringLiteral("。！？!?；;.");
-    for (const QChar c : gap) {
-        if (c.isDigit() || breaks.contains(c)) {
+    if (to - from > LongestGap) {
+        return false;
+    }
+    for (int i = from; i < to; ++i) {
+        if (text.at(i).isDigit() || breaks.contains(text.at(i))) {
             return false;
         }
     }
@@ -166,25 +211,23 @@ bool plainGap(const QString &gap)
 }
 
 // How far the nearest code word stands from the number, or -1 for none near.
-int gapToCodeWord(const QString &text, const MessageNumber &number)
+// Only the words that start within reach are looked at, so that a long text
+// with many numbers costs no more than its length.
+int gapToCodeWord(const QString &text, const QVector<Span> &spans, const MessageNumber &number)
 {
+    const int reach = number.start - LongestGap - longestCodeWord();
+    auto span = std::lower_bound(spans.begin(), spans.end(), reach,
+                                 [](const Span &s, int at) { return s.start < at; });
     int nearest = -1;
-    for (const QString &word : codeWords()) {
-        for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
-            if (!wordAt(text, at, word)) {
-                continue;
-            }
-            const int wordEnd = at + word.size();
-            int gap = -1;
-            if (wordEnd <= number.start && plainGap(text.mid(wordEnd, number.start - wordEnd))) {
-                gap = number.start - wordEnd;
-            } else if (at >= number.end && plainGap(text.mid(number.end, at - number.end))) {
-                gap = at - number.end;
-            }
-            if (gap >= 0 && gap <= LongestGap && (nearest < 0 || gap < nearest)) {
-                nearest = gap;
-            }
+    for (; span != spans.end() && span->start <= number.end + LongestGap; ++span) {
+        int gap = -1;
+        if (span->end <= number.start && plainGap(text, span->end, number.start)) {
+            gap = number.start - span->end;
+        } else if (span->start >= number.end && plainGap(text, number.end, span->start)) {
+            gap = span->start - number.end;
+        }
+        if (gap >= 0 && (nearest < 0 || gap < nearest)) {
+            nearest = gap;
         }
     }
     return nearest;
@@ -197,6 +240,7 @@ QString findVerificationCode(const QString &message)
     QString first;
     QString nearest;
     int nearestGap = -1;
+    const QVector<Span> spans = codeWordSpans(message);
     for (const MessageNumber &number : numbersIn(message)) {
         if (!couldBeCode(message, number)) {
             continue;
@@ -204,7 +248,7 @@ QString findVerificationCode(const QString &message)
         if (first.isEmpty()) {
             first = number.digits;
         }
-        const int gap = gapToCodeWord(message, number);
+        const int gap = gapToCodeWord(message, spans, number);
         if (gap >= 0 && (nearestGap < 0 || gap < nearestGap)) {
             nearest = number.digits;
             nearestGap = gap;
