@@ -30,7 +30,8 @@ dpkg-deb -x "$deb" "$work/root"
 metainfo=usr/share/metainfo/org.tavrimo.tavrimo.metainfo.xml
 for file in usr/bin/tavrimo usr/share/applications/tavrimo.desktop \
             usr/share/icons/hicolor/64x64/apps/tavrimo.png "$metainfo" \
-            usr/share/doc/tavrimo/copyright usr/share/doc/tavrimo/changelog.gz; do
+            usr/share/doc/tavrimo/copyright usr/share/doc/tavrimo/changelog.gz \
+            usr/share/man/man1/tavrimo.1.gz; do
     [ -f "$work/root/$file" ] || fail "missing /$file"
 done
 [ -x "$work/root/usr/bin/tavrimo" ] || fail "the binary is not executable"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built tree with cmake --install into a temporary prefix and checks
 # the desktop files there: the desktop entry, the icon and the AppStream
-# metainfo (tests/package/metainfo.sh), and Debian's copyright and changelog,
-# and nothing else: the same files whichever Qt the tree was built with.
+# metainfo (tests/package/metainfo.sh), Debian's copyright and changelog, the
+# manual page, and nothing else: the same files whichever Qt the tree was built with.
 # Usage: check_install.sh BUILD_DIR [QT_MAJOR]
 set -euo pipefail
 build=$1
@@ -23,7 +23,7 @@ done
 installed=$(cd "$work/prefix" && find . ! -type d | sed 's|^\./||' | sort)
 expected=$(printf '%s\n' bin/tavrimo share/applications/tavrimo.desktop \
     share/icons/hicolor/64x64/apps/tavrimo.png share/metainfo/org.tavrimo.tavrimo.metainfo.xml \
-    share/doc/tavrimo/copyright share/doc/tavrimo/changelog.gz | sort)
+    share/doc/tavrimo/copyright share/doc/tavrimo/changelog.gz share/man/man1/tavrimo.1.gz | sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:"$'\n'"$installed"
 # The program installed is the one built with the Qt the tree was configured for.
 if [ -n "$qt" ]; then
