@@ -113,6 +113,9 @@ void TestVerificationCode::readsRealMessages_data()
     QTest::newRow("digits in the brand")
         << "【12306】您的验证码为 567890，订单 E12345678 请尽快支付。"
         << "567890";
+    QTest::newRow("digits in the brand, no code")
+        << "【12306】您购买的 12月20日 G1234 次列车已出票。"
+        << "";
     QTest::newRow("service phone after the code")
         << "【美团】验证码 4821 ，请在 10 分钟内完成验证。客服电话 10107888。"
         << "4821";

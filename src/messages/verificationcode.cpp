@@ -136,9 +136,17 @@ bool isEnglishYear(const QString &text, const MessageNumber &number)
         && monthBefore.match(text.mid(from, number.start - from)).hasMatch();
 }
 
+// "【12306】": the sender's name, written in digits.
+bool isBrand(const QString &text, const MessageNumber &number)
+{
+    return number.start > 0 && text.at(number.start - 1) == QChar(0x3010)
+        && number.end < text.size() && text.at(number.end) == QChar(0x3011);
+}
+
 bool couldBeCode(const QString &text, const MessageNumber &number)
 {
-    if (!number.codeShaped || isMasked(text, number) || isEnglishYear(text, number)) {
+    if (!number.codeShaped || isMasked(text, number) || isEnglishYear(text, number)
+        || isBrand(text, number)) {
         return false;
     }
     const int before = backOverFillers(text, number.start);

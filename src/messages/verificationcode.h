@@ -10,8 +10,9 @@
 // no code word stands next to one, the first code-shaped number. A number is
 // never a code when it follows 尾号, 卡号, 订单, a phone or a currency sign,
 // or is a year, a date, a time, an amount, a masked or grouped phone number,
-// or is glued to Latin letters ("abc1234"). Full-width digits come back as
-// ASCII digits; an empty text when no number qualifies.
+// a sender's name ("【12306】"), or is glued to Latin letters ("abc1234").
+// Full-width digits come back as ASCII digits; an empty text when no number
+// qualifies.
 QString findVerificationCode(const QString &message);
 
 #endif // TAVRIMO_VERIFICATIONCODE_H
