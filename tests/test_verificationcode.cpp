@@ -186,6 +186,11 @@ void TestVerificationCode::readsRealMessages_data()
     QTest::newRow("phone to call, then the PIN")
         << "Call 95588 or reply STOP. Your PIN 2468 expires on 2026-12-20."
         << "2468";
+    QTest::newRow("a word that starts like a month") << "Amazon Marketplace 4821 is your code"
+                                                     << "4821";
+    QTest::newRow("a year after a month in full: none")
+        << "On 15 December 2026 your PIN was changed."
+        << "";
     QTest::newRow("amount in USD: none") << "Your balance is USD 1234. Thank you."
                                          << "";
     QTest::newRow("account number beside the code") << "Your account 5566: verification code 7788"

@@ -124,11 +124,14 @@ bool isMasked(const QString &text, const MessageNumber &number)
 // "Dec 15, 2026", "15 December 2026".
 bool isEnglishYear(const QString &text, const MessageNumber &number)
 {
+    // A month's name or its short form, as a whole word: not "Marketplace".
+    static const QString month = QStringLiteral(
+        "\\b(?:jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?"
+        "|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\\b\\.?");
     static const QRegularExpression monthBefore(
-        QStringLiteral(
-            "(?:\\b(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*\\.?"
-            "(?:\\s+\\d{1,2}(?:st|nd|rd|th)?)?|\\b\\d{1,2}(?:st|nd|rd|th)?\\s+"
-            "(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*\\.?),?\\s*$"),
+        QStringLiteral("(?:%1(?:\\s+\\d{1,2}(?:st|nd|rd|th)?)?|\\b\\d{1,2}(?:st|nd|rd|th)?\\s+%1)"
+                       ",?\\s*$")
+            .arg(month),
         QRegularExpression::CaseInsensitiveOption);
     // "September 30th, " is the longest that can come before the year.
     const int from = std::max(0, number.start - 24);
