@@ -11,7 +11,7 @@ majors=("$@")
 # AppStream validator, the HTTP/2 server, and dbus-daemon for the tests' own
 # session bus.
 packages=("${BUILD_PACKAGES[@]}" dpkg-dev desktop-file-utils file appstream nghttp2-server
-          dbus-daemon)
+          dbus-daemon lintian)
 for major in "${majors[@]}"; do
     case $major in
         5) ;;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the pictures in docs/screenshots/ that the README and the AppStream
-# metainfo show: starts the demo site on a free port, builds the program for
+# Makes the pictures in docs/screenshots/ that the README shows (the AppStream
+# metainfo lists them once the project publishes them at an address of its
+# own): starts the demo site on a free port, builds the program for
 # it (build/screenshots) with the picture taker tools/screenshots/, and runs
 # that offscreen. Installs what is missing first, the CJK font included, so
 # that the pictures come out the same on every machine.

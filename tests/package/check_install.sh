@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs a built tree with cmake --install into a temporary prefix and checks
 # the desktop files there: the desktop entry, the icon and the AppStream
-# metainfo, which must pass appstreamcli's validation and launch the desktop
-# entry, and nothing else: the same files whichever Qt the tree was built
-# with. Usage: check_install.sh BUILD_DIR [QT_MAJOR]
+# metainfo (tests/package/metainfo.sh), Debian's copyright and changelog, the
+# manual page, and nothing else: the same files whichever Qt the tree was built with.
+# Usage: check_install.sh BUILD_DIR [QT_MAJOR]
 set -euo pipefail
 build=$1
 qt=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/metainfo.sh"
 
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&1 \
     || { cat "$work/install.log"; fail "cmake --install"; }
@@ -21,7 +22,8 @@ for file in "$work/prefix/bin/tavrimo" "$share/applications/tavrimo.desktop" \
 done
 installed=$(cd "$work/prefix" && find . ! -type d | sed 's|^\./||' | sort)
 expected=$(printf '%s\n' bin/tavrimo share/applications/tavrimo.desktop \
-    share/icons/hicolor/64x64/apps/tavrimo.png share/metainfo/org.tavrimo.tavrimo.metainfo.xml | sort)
+    share/icons/hicolor/64x64/apps/tavrimo.png share/metainfo/org.tavrimo.tavrimo.metainfo.xml \
+    share/doc/tavrimo/copyright share/doc/tavrimo/changelog.gz share/man/man1/tavrimo.1.gz | sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:"$'\n'"$installed"
 # The program installed is the one built with the Qt the tree was configured for.
 if [ -n "$qt" ]; then
@@ -32,10 +34,7 @@ if [ -n "$qt" ]; then
         fail "the program links Qt $other too"
     fi
 fi
-appstreamcli validate --no-net "$metainfo" || fail "AppStream metainfo"
-# The component is the one the desktop entry starts.
-grep -q '<launchable type="desktop-id">tavrimo.desktop</launchable>' "$metainfo" \
-    || fail "the metainfo does not launch tavrimo.desktop"
+check_metainfo "$metainfo"
 grep -q '<summary>' "$metainfo" || fail "no English summary"
 grep -q '<summary xml:lang="zh_CN">' "$metainfo" || fail "no Chinese summary"
 echo "install checks passed"
