@@ -5,6 +5,7 @@
 #include "localsite.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
+#include "number/numbermessages.h"
 #include "messages/readertexts.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
@@ -12,7 +13,6 @@
 #include "standinnotifications.h"
 #include "testbus.h"
 #include "testmain.h"
-#include "watch/messagewatch.h"
 #include "widgets/noteline.h"
 
 #include <QAction>
@@ -143,10 +143,10 @@ std::unique_ptr<MessageReader> TestWatch::openReader(const WatchTiming &timing,
 {
     auto reader = std::make_unique<MessageReader>();
     const QString address = SitePaths::messagePage(m_site->base(), number);
-    SiteClient *client = m_client.get();
-    reader->setPageReader([client, address] { return readMessagePage(*client, address); });
-    reader->setWatch(settings ? *settings : m_site->settings(), address, timing, notifier);
-    reader->load(number);
+    auto *messages = new NumberMessages(settings ? *settings : m_site->settings(), address, number,
+                                        timing, MessageReader::RowCount, reader.get());
+    reader->follow(messages, notifier);
+    messages->readFirst(*m_client);
     reader->show();
     return reader;
 }
@@ -315,8 +315,8 @@ void TestWatch::failuresBackOffAndRecover()
     }
     // The line says why, and the time of the next poll, to the second and
     // never ahead of it: 2 s after the failure it tells of.
-    QVERIFY(QTest::qWaitFor([&] { return !reader->watchControl()->watch()->isPolling(); }, 5000));
-    const QDateTime nextPoll = reader->watchControl()->watch()->nextPollAt();
+    QVERIFY(QTest::qWaitFor([&] { return !reader->messages()->isPolling(); }, 5000));
+    const QDateTime nextPoll = reader->messages()->nextPollAt();
     const QRegularExpressionMatch line =
         QRegularExpression(
             QStringLiteral("^自动刷新中 · 上次失败：%1 · 下次 (\\d\\d:\\d\\d:\\d\\d)$")
@@ -347,8 +347,8 @@ void TestWatch::failuresBackOffAndRecover()
                 QStringLiteral("自动刷新中 · 上次 "));
         },
         5000));
-    QCOMPARE(reader->watchControl()->watch()->failuresInRow(), 0);
-    QCOMPARE(reader->watchControl()->watch()->nextWaitMs(), timing.intervalMs);
+    QCOMPARE(reader->messages()->failuresInRow(), 0);
+    QCOMPARE(reader->messages()->nextWaitMs(), timing.intervalMs);
     m_site->markRequests();
     QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 2; }, 5000));
     const QList<double> after = receivedAt(*m_site, path());
@@ -378,7 +378,7 @@ void TestWatch::f5PollsAtOnceWhileWatching()
     const qint64 keyMs = pressed.elapsed();
     QVERIFY2(keyMs < 500, qPrintable(QString::number(keyMs)));
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QVERIFY(reader->watchControl()->watch()->isPolling());
+    QVERIFY(reader->messages()->isPolling());
     // A second press while that poll is under way sends nothing more.
     QTest::keyClick(reader->table(), Qt::Key_F5);
     QVERIFY(QTest::qWaitFor([&] { return cell(*reader, 0, 1) == QStringLiteral("第二条"); }, 5000));
@@ -458,7 +458,7 @@ void TestWatch::closingAbandonsThePollInFlight()
     // The site takes the request and says nothing.
     m_site->setRoutes({{path(), LocalSite::fault(QStringLiteral("stall-headers"))}});
     QVERIFY(QTest::qWaitFor([&] { return !m_site->requestedPaths().isEmpty(); }, 5000));
-    QVERIFY(reader->watchControl()->watch()->isPolling());
+    QVERIFY(reader->messages()->isPolling());
     QCOMPARE(JobThread::running(), 1);
 
     QElapsedTimer closing;
@@ -488,7 +488,7 @@ void TestWatch::aClosedReaderTakesNoResult()
     m_site->markRequests();
     m_site->setRoutes({{path(), slowPage}});
     QTest::keyClick(reader->table(), Qt::Key_F5);
-    QVERIFY(reader->watchControl()->watch()->isPolling());
+    QVERIFY(reader->messages()->isPolling());
     reader->close();
     QVERIFY(!reader->isVisible());
     // The poll, asked to stop while the site waits, ends; whatever it read
