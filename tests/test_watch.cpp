@@ -296,43 +296,60 @@ void TestWatch::failuresBackOffAndRecover()
     DesktopNotifier notifier(m_bus->connect(QStringLiteral("backoff")));
     const Messages shown{{QStringLiteral("保留的短信"), QStringLiteral("10:00:00")}};
     serve(shown);
-    const WatchTiming timing = quickTiming(250);
+    const WatchTiming timing = quickTiming(50);
     auto reader = openReader(timing, &notifier);
+    NumberMessages *messages = reader->messages();
+    // Each poll as the watch said it: the wait it planned, how far ahead the
+    // next poll was then, the failures in a row and the line the reader showed.
+    struct Polled
+    {
+        int waitMs = 0;
+        QDateTime nextPoll;
+        qint64 aheadMs = 0;
+        int failures = 0;
+        QString line;
+    };
+    QList<Polled> failed;
+    QList<Polled> good;
+    connect(messages, &NumberMessages::changed, this, [&](const NumberPage &page) {
+        if (page.change == NumberPage::Change::Polled) {
+            (page.failed() ? failed : good)
+                .append({messages->nextWaitMs(), page.nextPollAt,
+                         QDateTime::currentDateTime().msecsTo(page.nextPollAt),
+                         messages->failuresInRow(), reader->watchControl()->line()->text()});
+        }
+    });
     reader->watchControl()->setWatching(true);
-    m_site->markRequests();
     m_site->setRoutes({{path(), failing}});
-    // 250 ms to the first poll, then 500, 1000, 2000, 2000: the wait doubles
-    // after each failure in a row, up to the longest wait.
-    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 5; }, 15000));
-    const QList<double> times = receivedAt(*m_site, path());
-    const QList<int> expectedMs{500, 1000, 2000, 2000};
+    // 50 ms to the first poll, then 100, 200, 400, 400: the wait doubles
+    // after each failure in a row, up to the longest wait, and the next poll
+    // is planned that far from the end of the last.
+    QVERIFY(QTest::qWaitFor([&] { return failed.size() >= 4; }, 10000));
+    const QList<int> expectedMs{100, 200, 400, 400};
     for (int i = 0; i < expectedMs.size(); ++i) {
-        const double gapMs = (times.at(i + 1) - times.at(i)) * 1000;
-        // Each gap holds a failed poll besides the wait; Qt's timers may
-        // fire a little early.
-        QVERIFY2(gapMs >= expectedMs.at(i) * 0.95 && gapMs < expectedMs.at(i) + 1500,
-                 qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(gapMs)));
+        QCOMPARE(failed.at(i).waitMs, expectedMs.at(i));
+        QVERIFY2(failed.at(i).aheadMs > expectedMs.at(i) - 50
+                     && failed.at(i).aheadMs <= expectedMs.at(i),
+                 qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(failed.at(i).aheadMs)));
     }
     // The line says why, and the time of the next poll, to the second and
-    // never ahead of it: 2 s after the failure it tells of.
-    QVERIFY(QTest::qWaitFor([&] { return !reader->messages()->isPolling(); }, 5000));
-    const QDateTime nextPoll = reader->messages()->nextPollAt();
-    const QRegularExpressionMatch line =
-        QRegularExpression(
-            QStringLiteral("^自动刷新中 · 上次失败：%1 · 下次 (\\d\\d:\\d\\d:\\d\\d)$")
-                .arg(QRegularExpression::escape(reason)))
-            .match(reader->watchControl()->line()->text());
-    QVERIFY2(line.hasMatch(), qPrintable(reader->watchControl()->line()->text()));
-    QVERIFY(nextPoll.isValid());
-    const qint64 aheadMs = QDateTime::currentDateTime().msecsTo(nextPoll);
-    QVERIFY2(aheadMs > 0 && aheadMs <= 2000, qPrintable(QString::number(aheadMs)));
-    QDateTime said(nextPoll.date(),
-                   QTime::fromString(line.captured(1), QStringLiteral("HH:mm:ss")));
-    if (said.secsTo(nextPoll) > 12 * 3600) {
-        said = said.addDays(1); // the poll is just before midnight
+    // never ahead of it.
+    for (const Polled &each : failed) {
+        const QRegularExpressionMatch line =
+            QRegularExpression(
+                QStringLiteral("^自动刷新中 · 上次失败：%1 · 下次 (\\d\\d:\\d\\d:\\d\\d)$")
+                    .arg(QRegularExpression::escape(reason)))
+                .match(each.line);
+        QVERIFY2(line.hasMatch(), qPrintable(each.line));
+        QVERIFY(each.nextPoll.isValid());
+        QDateTime said(each.nextPoll.date(),
+                       QTime::fromString(line.captured(1), QStringLiteral("HH:mm:ss")));
+        if (said.secsTo(each.nextPoll) > 12 * 3600) {
+            said = said.addDays(1); // the poll is just before midnight
+        }
+        const qint64 roundedMs = each.nextPoll.msecsTo(said);
+        QVERIFY2(roundedMs >= 0 && roundedMs < 1000, qPrintable(QString::number(roundedMs)));
     }
-    const qint64 roundedMs = nextPoll.msecsTo(said);
-    QVERIFY2(roundedMs >= 0 && roundedMs < 1000, qPrintable(QString::number(roundedMs)));
     // The rows stay and no box said anything.
     QCOMPARE(cell(*reader, 0, 1), shown.first().content);
     QVERIFY(!reader->emptyStateShown());
@@ -341,20 +358,16 @@ void TestWatch::failuresBackOffAndRecover()
     // Back again: the next poll reads the page and the wait is the interval;
     // the messages it holds are the ones shown, not new ones.
     serve(shown);
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return reader->watchControl()->line()->text().startsWith(
-                QStringLiteral("自动刷新中 · 上次 "));
-        },
-        5000));
-    QCOMPARE(reader->messages()->failuresInRow(), 0);
-    QCOMPARE(reader->messages()->nextWaitMs(), timing.intervalMs);
-    m_site->markRequests();
-    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 2; }, 5000));
-    const QList<double> after = receivedAt(*m_site, path());
-    QVERIFY((after.at(1) - after.at(0)) * 1000 < timing.intervalMs + 1500);
+    QVERIFY(QTest::qWaitFor([&] { return !good.isEmpty(); }, 5000));
+    const Polled &back = good.first();
+    QVERIFY2(back.line.startsWith(QStringLiteral("自动刷新中 · 上次 ")), qPrintable(back.line));
+    QCOMPARE(back.failures, 0);
+    QCOMPARE(back.waitMs, timing.intervalMs);
+    QVERIFY2(back.aheadMs > timing.intervalMs - 50 && back.aheadMs <= timing.intervalMs,
+             qPrintable(QString::number(back.aheadMs)));
     QVERIFY(reader->newRows().isEmpty());
     QTest::qWait(200);
+    QVERIFY(reader->newRows().isEmpty());
     QVERIFY(m_service.notices().isEmpty());
     QVERIFY(closer.boxes().isEmpty());
 }
