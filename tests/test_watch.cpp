@@ -313,7 +313,7 @@ void TestWatch::failuresBackOffAndRecover()
     QList<Polled> good;
     connect(messages, &NumberMessages::changed, this, [&](const NumberPage &page) {
         if (page.change == NumberPage::Change::Polled) {
-            (page.failed() ? failed : good)
+            (page.readFailed() ? failed : good)
                 .append({messages->nextWaitMs(), page.nextPollAt,
                          QDateTime::currentDateTime().msecsTo(page.nextPollAt),
                          messages->failuresInRow(), reader->watchControl()->line()->text()});

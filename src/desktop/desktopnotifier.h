@@ -2,7 +2,7 @@
 #define TAVRIMO_DESKTOPNOTIFIER_H
 
 #include "messages/messageentry.h"
-#include "watch/newmessages.h"
+#include "newmessagenotice.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -88,7 +88,7 @@ void MessageReader::draw(const NumberPage &page)
         setCursor(Qt::BusyCursor);
     } else if (page.change == NumberPage::Change::Refreshed) {
         unsetCursor();
-        if (page.failed()) {
+        if (page.readFailed()) {
             // What is shown stays; the box is the reader's own.
             showReadFailedBox(this, page.failure);
         }

@@ -61,12 +61,12 @@ void WatchControl::show(const NumberPage &page)
         break;
     case Change::Polled:
         // What is shown stays; the line says why and when the next poll is.
-        m_line->say(page.failed() ? watchFailedText(page.failure, page.nextPollAt.time())
+        m_line->say(page.readFailed() ? watchFailedText(page.failure, page.nextPollAt.time())
                                   : watching);
         break;
     case Change::FirstRead:
     case Change::Refreshed:
-        if (page.watching && !page.failed()) {
+        if (page.watching && !page.readFailed()) {
             m_line->say(watching);
         }
         break;

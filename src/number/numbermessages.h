@@ -46,7 +46,6 @@ public:
     // The user has looked: the new messages are seen.
     void acknowledge();
 
-    const NumberPage &page() const { return m_page; }
     bool isReading() const { return m_reading == Read::Refresh; }
     bool isWatching() const { return m_schedule.isWatching(); }
     bool isPolling() const { return m_reading == Read::Poll; }

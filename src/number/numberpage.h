@@ -48,7 +48,7 @@ struct NumberPage
     int limitMs = 0;              // how long a watch lasts
 
     // Whether the change ends a read that failed.
-    bool failed() const { return !failure.isEmpty(); }
+    bool readFailed() const { return !failure.isEmpty(); }
 };
 
 // A page to draw as it is, with nothing new in it, for `number`.
