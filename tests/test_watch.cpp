@@ -101,6 +101,7 @@ private:
     std::unique_ptr<TestBus> m_bus;
     StandInNotifications m_service;
     std::unique_ptr<SiteClient> m_client;
+    NumberMessages *m_messages = nullptr; // the page of the reader opened last
 };
 
 void TestWatch::initTestCase()
@@ -143,10 +144,10 @@ std::unique_ptr<MessageReader> TestWatch::openReader(const WatchTiming &timing,
 {
     auto reader = std::make_unique<MessageReader>();
     const QString address = SitePaths::messagePage(m_site->base(), number);
-    auto *messages = new NumberMessages(settings ? *settings : m_site->settings(), address, number,
-                                        timing, MessageReader::RowCount, reader.get());
-    reader->follow(messages, notifier);
-    messages->readFirst(*m_client);
+    m_messages = new NumberMessages(settings ? *settings : m_site->settings(), address, number,
+                                    timing, MessageReader::RowCount, reader.get());
+    reader->follow(m_messages, notifier);
+    m_messages->readFirst(*m_client);
     reader->show();
     return reader;
 }
@@ -298,7 +299,7 @@ void TestWatch::failuresBackOffAndRecover()
     serve(shown);
     const WatchTiming timing = quickTiming(50);
     auto reader = openReader(timing, &notifier);
-    NumberMessages *messages = reader->messages();
+    NumberMessages *messages = m_messages;
     // Each poll as the watch said it: the wait it planned, how far ahead the
     // next poll was then, the failures in a row and the line the reader showed.
     struct Polled
@@ -391,7 +392,7 @@ void TestWatch::f5PollsAtOnceWhileWatching()
     const qint64 keyMs = pressed.elapsed();
     QVERIFY2(keyMs < 500, qPrintable(QString::number(keyMs)));
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QVERIFY(reader->messages()->isPolling());
+    QVERIFY(m_messages->isPolling());
     // A second press while that poll is under way sends nothing more.
     QTest::keyClick(reader->table(), Qt::Key_F5);
     QVERIFY(QTest::qWaitFor([&] { return cell(*reader, 0, 1) == QStringLiteral("第二条"); }, 5000));
@@ -471,7 +472,7 @@ void TestWatch::closingAbandonsThePollInFlight()
     // The site takes the request and says nothing.
     m_site->setRoutes({{path(), LocalSite::fault(QStringLiteral("stall-headers"))}});
     QVERIFY(QTest::qWaitFor([&] { return !m_site->requestedPaths().isEmpty(); }, 5000));
-    QVERIFY(reader->messages()->isPolling());
+    QVERIFY(m_messages->isPolling());
     QCOMPARE(JobThread::running(), 1);
 
     QElapsedTimer closing;
@@ -501,7 +502,7 @@ void TestWatch::aClosedReaderTakesNoResult()
     m_site->markRequests();
     m_site->setRoutes({{path(), slowPage}});
     QTest::keyClick(reader->table(), Qt::Key_F5);
-    QVERIFY(reader->messages()->isPolling());
+    QVERIFY(m_messages->isPolling());
     reader->close();
     QVERIFY(!reader->isVisible());
     // The poll, asked to stop while the site waits, ends; whatever it read

@@ -41,7 +41,6 @@ public:
     // tells the desktop of new messages. Without it F5 does nothing and the
     // reader cannot watch.
     void follow(NumberMessages *messages, DesktopNotifier *notifier = nullptr);
-    NumberMessages *messages() const { return m_messages; }
     // Draws the page: fills the rows from the top and empties the ones no
     // entry reaches, new messages in bold.
     void draw(const NumberPage &page);
