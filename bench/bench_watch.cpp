@@ -7,9 +7,9 @@
 #include "benchmain.h"
 #include "collectionrun.h"
 #include "lagprobe.h"
-#include "messages/messagepage.h"
 #include "messages/messagereader.h"
 #include "messages/watchcontrol.h"
+#include "number/numbermessages.h"
 #include "resulttable.h"
 #include "taketurns.h"
 
@@ -51,13 +51,15 @@ Session session(const SiteSettings &site, int readers)
         auto reader = std::make_unique<MessageReader>();
         const QString number = QStringLiteral("86138000000%1").arg(i, 2, 10, QLatin1Char('0'));
         const QString address = SitePaths::messagePage(site.siteBase, number);
-        reader->setPageReader([&client, address] { return readMessagePage(client, address); });
-        reader->setWatch(site, address, timing);
-        if (!reader->load(number).isEmpty()) {
+        auto *messages = new NumberMessages(site, address, number, timing,
+                                            MessageReader::RowCount, reader.get());
+        reader->follow(messages);
+        if (!messages->readFirst(client).isEmpty()) {
             return {};
         }
-        QObject::connect(reader->watchControl()->watch(), &MessageWatch::polled,
-                         [&result] { ++result.polls; });
+        QObject::connect(messages, &NumberMessages::changed, [&result](const NumberPage &page) {
+            result.polls += page.change == NumberPage::Change::Polled ? 1 : 0;
+        });
         reader->show();
         reader->watchControl()->setWatching(true);
         open.push_back(std::move(reader));

@@ -11,7 +11,7 @@
 #include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"
-#include "watch/messagewatch.h"
+#include "number/numbermessages.h"
 #include "window/numberwindow.h"
 #include "windowfixture.h"
 
@@ -135,11 +135,12 @@ void TestBounds::hostilePagesKeepMemoryBounded()
     WatchTiming timing;
     timing.intervalMs = 1000;
     timing.jitterMs = 200;
-    std::vector<std::unique_ptr<MessageWatch>> watches;
+    std::vector<std::unique_ptr<NumberMessages>> watches;
     for (int number = 0; number < watched.size(); ++number) {
-        watches.push_back(std::make_unique<MessageWatch>(
-            settings, settings.siteBase + messagePath(number), timing, MessageReader::RowCount));
-        watches.back()->start();
+        watches.push_back(std::make_unique<NumberMessages>(
+            settings, settings.siteBase + messagePath(number), QString::number(number), timing,
+            MessageReader::RowCount));
+        watches.back()->setWatching(true);
     }
     auto *combox = window->findChild<QComboBox *>(QStringLiteral("combox"));
     combox->setCurrentText(QStringLiteral("20"));

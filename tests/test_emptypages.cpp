@@ -4,6 +4,7 @@
 #include "jobs/jobthread.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
+#include "number/numbermessages.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
 #include "pages.h"
@@ -11,7 +12,6 @@
 #include "standinnotifications.h"
 #include "testbus.h"
 #include "testmain.h"
-#include "watch/messagewatch.h"
 #include "widgets/noteline.h"
 #include "windowfixture.h"
 
@@ -327,9 +327,10 @@ void TestEmptyPages::watchedPageGoesAwayAndComesBack()
     SiteClient client(local.settings());
     const QString address = SitePaths::messagePage(local.base(), Number);
     MessageReader reader;
-    reader.setPageReader([&client, address] { return readMessagePage(client, address); });
-    reader.setWatch(local.settings(), address, quickTiming(250), &notifier);
-    reader.load(Number);
+    auto *messages = new NumberMessages(local.settings(), address, Number, quickTiming(250),
+                                        MessageReader::RowCount, &reader);
+    reader.follow(messages, &notifier);
+    messages->readFirst(client);
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
     QStringList oldTexts;
@@ -339,7 +340,7 @@ void TestEmptyPages::watchedPageGoesAwayAndComesBack()
     QCOMPARE(contentColumn(reader), oldTexts);
     reader.watchControl()->setWatching(true);
     const NoteLine *watchLine = reader.watchControl()->line();
-    const MessageWatch *watch = reader.watchControl()->watch();
+    const NumberMessages *watch = messages;
 
     const auto gap = [&] {
         local.setRoutes({{messagePath(Number), between}});

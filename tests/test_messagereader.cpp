@@ -1,11 +1,12 @@
+#include "app/siteclient.h"
 #include "app/sitepaths.h"
 #include "celltip.h"
 #include "menupicker.h"
 #include "messages/messagereader.h"
+#include "number/numbermessages.h"
 #include "messages/messagetable.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
-#include "net/siteerror.h"
 #include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"
@@ -106,6 +107,8 @@ private:
     void addRow(const QString &number) { m_window->addItem({number, "/l", "在线", "中国"}); }
     void pressReadButton(int row);
     QTableWidget *table() const { return m_fixture.table(); }
+    // `reader` shows Number's page from the site, read as the program reads it.
+    void followSite(MessageReader &reader);
 
     WindowFixture m_fixture;
     LocalSite *m_site = nullptr;
@@ -127,6 +130,16 @@ void TestMessageReader::init()
 void TestMessageReader::cleanup()
 {
     m_fixture.close();
+}
+
+void TestMessageReader::followSite(MessageReader &reader)
+{
+    SiteClient client(m_site->settings());
+    auto *messages = new NumberMessages(m_site->settings(),
+                                        SitePaths::messagePage(m_site->base(), Number), Number,
+                                        WatchTiming(), MessageReader::RowCount, &reader);
+    reader.follow(messages);
+    QCOMPARE(messages->readFirst(client), QString());
 }
 
 void TestMessageReader::pressReadButton(int row)
@@ -467,7 +480,7 @@ void TestMessageReader::tipsShowWholeText()
 
     // Every kind of line break shows as a break, and runs of spaces stay.
     MessageReader direct;
-    direct.showEntries(Number, {{QStringLiteral("a  b\rc\u2028d\r\ne\u2029f"), "t"}});
+    direct.draw(shownPage(Number, {{QStringLiteral("a  b\rc\u2028d\r\ne\u2029f"), "t"}}));
     direct.show();
     QVERIFY(QTest::qWaitForWindowExposed(&direct));
     QCOMPARE(tipAt(direct.table(), 0, 1), QStringLiteral("a  b\nc\nd\ne\nf"));
@@ -634,29 +647,31 @@ void TestMessageReader::refreshReadsTheSamePageAgain()
 
 void TestMessageReader::refreshWaitsUnderTheBusyCursor()
 {
+    const QString path = messagePath(Number);
+    m_site->setRoutes({{path, LocalSite::page(Pages::messages({{"a", "t1"}}))}});
     MessageReader reader;
-    reader.showEntries(Number, {{"a", "t1"}});
-    QList<bool> busy;
-    bool fail = false;
-    reader.setReload([&] {
-        const QCursor *cursor = QApplication::overrideCursor();
-        busy.append(cursor && cursor->shape() == Qt::WaitCursor);
-        if (fail) {
-            throw SiteError(SiteError::Kind::Stalled, QStringLiteral("nothing received"));
-        }
-        return QList<MessageEntry>{{"b", "t2"}};
-    });
+    followSite(reader);
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
     ModalCloser closer;
+    // F5 reads in the background, the reader under the busy cursor meanwhile.
+    QList<bool> busy;
+    const auto refresh = [&] {
+        QTest::keyClick(reader.table(), Qt::Key_F5);
+        busy.append(reader.isReading() && reader.cursor().shape() == Qt::BusyCursor);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isReading(), 10000);
+    };
 
-    QTest::keyClick(reader.table(), Qt::Key_F5);
+    m_site->setRoutes({{path, LocalSite::page(Pages::messages({{"b", "t2"}}))}});
+    refresh();
     QCOMPARE(reader.table()->item(0, 1)->text(), QStringLiteral("b"));
-    fail = true;
-    QTest::keyClick(reader.table(), Qt::Key_F5);
+    // The site takes the request and says nothing, past the stall limit.
+    m_site->setRoutes({{path, LocalSite::fault(QStringLiteral("stall-headers"))}});
+    refresh();
     QCOMPARE(reader.table()->item(0, 1)->text(), QStringLiteral("b"));
 
     QCOMPARE(busy, (QList<bool>{true, true}));
+    QCOMPARE(reader.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(closer.fullTexts(), QStringList{QStringLiteral("阅读短信失败!\n网站长时间没有响应")});
     QVERIFY(!closer.boxes().first().overrideCursor);
@@ -774,28 +789,31 @@ void TestMessageReader::saysWhoseAndHowMany()
 
 void TestMessageReader::heldF5ReadsOnce()
 {
+    m_site->setRoutes({{messagePath(Number), LocalSite::page(Pages::messages({{"a", "t"}}))}});
     MessageReader reader;
-    int reads = 0;
-    reader.setReload([&reads] {
-        ++reads;
-        return QList<MessageEntry>{{"a", "t"}};
-    });
+    followSite(reader);
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    m_site->markRequests();
     const auto press = [&](QWidget *target, bool repeated) {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, QString(), repeated);
         QApplication::sendEvent(target, &event);
     };
-    // A held key: one real press, then the system's repeats.
+    // A held key: one real press, then the system's repeats, none of which
+    // begins a read.
     press(reader.table(), false);
+    QVERIFY(reader.isReading());
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.isReading(), 10000);
     for (int i = 0; i < 10; ++i) {
         press(reader.table(), true);
         press(&reader, true);
+        QVERIFY(!reader.isReading());
     }
-    QCOMPARE(reads, 1);
+    QCOMPARE(m_site->requestedPaths().size(), 1);
     // A fresh press reads again.
     press(reader.table(), false);
-    QCOMPARE(reads, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.isReading(), 10000);
+    QCOMPARE(m_site->requestedPaths().size(), 2);
 }
 
 void TestMessageReader::cascadeStaysOnScreen_data()
@@ -881,8 +899,8 @@ void TestMessageReader::smallestReaderKeepsColumnsReadable()
 {
     MessageReader reader;
     const QString widest(13, QLatin1Char('8'));
-    reader.showEntries(
-        widest, {{QStringLiteral("您的验证码是 482913"), QStringLiteral("2026-12-15 05:30:00")}});
+    reader.draw(shownPage(
+        widest, {{QStringLiteral("您的验证码是 482913"), QStringLiteral("2026-12-15 05:30:00")}}));
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
     reader.resize(1, 1);

@@ -5,6 +5,8 @@
 #include "localsite.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
+#include "number/numbermessages.h"
+#include "number/numberpage.h"
 #include "messages/watchcontrol.h"
 #include "pages.h"
 #include "standinnotifications.h"
@@ -93,7 +95,7 @@ void TestNoticeActions::noticeOffersActions()
     if (withReader) {
         notifier.notify(Number, newest, &reader);
     } else {
-        notifier.notify(Number, newest);
+        notifier.notify(Number, newest, nullptr);
     }
     QVERIFY(QTest::qWaitFor([&] { return !service.notices().isEmpty(); }, 5000));
     const StandInNotifications::Notice notice = service.notices().first();
@@ -151,7 +153,7 @@ void TestNoticeActions::actionsReachTheReader()
     QVERIFY(service.serveOn(bus.connect(QStringLiteral("service"))));
     DesktopNotifier notifier(bus.connect(QStringLiteral("program")));
     auto shown = std::make_unique<MessageReader>();
-    shown->showEntries(Number, {WithCode});
+    shown->draw(shownPage(Number, {WithCode}));
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     QWidget elsewhere;
@@ -228,12 +230,13 @@ void TestNoticeActions::codeOfAWatchedReaderIsCopiedFromItsNotice()
     SiteClient client(site.settings());
     MessageReader reader;
     const QString address = SitePaths::messagePage(site.base(), Number);
-    reader.setPageReader([&client, address] { return readMessagePage(client, address); });
     WatchTiming timing;
     timing.intervalMs = 200;
     timing.jitterMs = 0;
-    reader.setWatch(site.settings(), address, timing, &notifier);
-    reader.load(Number);
+    auto *messages = new NumberMessages(site.settings(), address, Number, timing,
+                                        MessageReader::RowCount, &reader);
+    reader.follow(messages, &notifier);
+    messages->readFirst(client);
     reader.show();
     reader.watchControl()->setWatching(true);
 

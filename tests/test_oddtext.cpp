@@ -2,6 +2,7 @@
 // or a message are shown, never obeyed, so that no text reads otherwise than
 // it is; what is stored and copied stays as it came.
 #include "messages/messagereader.h"
+#include "number/numberpage.h"
 #include "testmain.h"
 #include "widgets/bidicontrols.h"
 #include "widgets/celltextdelegate.h"
@@ -109,7 +110,7 @@ void TestOddText::cellsShowWhatTheyHoldUnchanged()
     numbers.appendRecord(
         {Override, QStringLiteral("/l"), QStringLiteral("在线"), QStringLiteral("\u202E中国")});
     MessageReader reader;
-    reader.showEntries(Override, {{QStringLiteral("码\u202E4321"), QStringLiteral("t")}});
+    reader.draw(shownPage(Override, {{QStringLiteral("码\u202E4321"), QStringLiteral("t")}}));
 
     QVERIFY(qobject_cast<CellTextDelegate *>(numbers.itemDelegate()));
     QVERIFY(qobject_cast<CellTextDelegate *>(reader.table()->itemDelegate()));

@@ -5,6 +5,7 @@
 #include "menupicker.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
+#include "number/numbermessages.h"
 #include "messages/messagerows.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
@@ -143,9 +144,10 @@ std::unique_ptr<MessageReader> TestReaderSelection::openReader()
     auto reader = std::make_unique<MessageReader>();
     const QString address = SitePaths::messagePage(m_site->base(), Number);
     SiteClient *client = m_client.get();
-    reader->setPageReader([client, address] { return readMessagePage(*client, address); });
-    reader->setWatch(m_site->settings(), address, quickTiming());
-    reader->load(Number);
+    auto *messages = new NumberMessages(m_site->settings(), address, Number, quickTiming(),
+                                        MessageReader::RowCount, reader.get());
+    reader->follow(messages);
+    messages->readFirst(*client);
     reader->resize(reader->minimumSizeHint());
     reader->show();
     return reader;

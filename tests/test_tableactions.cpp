@@ -4,6 +4,7 @@
 #include "pages.h"
 #include "readerwatch.h"
 #include "testmain.h"
+#include "window/aboutbox.h"
 #include "window/sponsordialog.h"
 #include "windowfixture.h"
 
@@ -445,7 +446,7 @@ void TestTableActions::repeatedDeletion()
 
 void TestTableActions::aboutBoxText()
 {
-    const QString text = NumberWindow::aboutText();
+    const QString text = ::aboutBoxText();
     QVERIFY(text.contains(QStringLiteral("24小时")));
     QVERIFY(text.contains(QStringLiteral("网络！，")));
     QVERIFY(text.contains(QStringLiteral("数据,软件")));

@@ -1,5 +1,6 @@
 #include "celltip.h"
 #include "messages/messagereader.h"
+#include "number/numberpage.h"
 #include "testmain.h"
 #include "widgets/tooltiptext.h"
 
@@ -133,7 +134,7 @@ void TestTooltipText::tipsFitTheScreen()
     QFETCH(QString, text);
     QFETCH(int, lines);
     MessageReader reader;
-    reader.showEntries(QStringLiteral("8613800001111"), {{text, QStringLiteral("t1")}});
+    reader.draw(shownPage(QStringLiteral("8613800001111"), {{text, QStringLiteral("t1")}}));
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
 

@@ -5,6 +5,7 @@
 #include "localsite.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
+#include "number/numbermessages.h"
 #include "messages/readertexts.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
@@ -12,7 +13,6 @@
 #include "standinnotifications.h"
 #include "testbus.h"
 #include "testmain.h"
-#include "watch/messagewatch.h"
 #include "widgets/noteline.h"
 
 #include <QAction>
@@ -101,6 +101,7 @@ private:
     std::unique_ptr<TestBus> m_bus;
     StandInNotifications m_service;
     std::unique_ptr<SiteClient> m_client;
+    NumberMessages *m_messages = nullptr; // the page of the reader opened last
 };
 
 void TestWatch::initTestCase()
@@ -143,10 +144,10 @@ std::unique_ptr<MessageReader> TestWatch::openReader(const WatchTiming &timing,
 {
     auto reader = std::make_unique<MessageReader>();
     const QString address = SitePaths::messagePage(m_site->base(), number);
-    SiteClient *client = m_client.get();
-    reader->setPageReader([client, address] { return readMessagePage(*client, address); });
-    reader->setWatch(settings ? *settings : m_site->settings(), address, timing, notifier);
-    reader->load(number);
+    m_messages = new NumberMessages(settings ? *settings : m_site->settings(), address, number,
+                                    timing, MessageReader::RowCount, reader.get());
+    reader->follow(m_messages, notifier);
+    m_messages->readFirst(*m_client);
     reader->show();
     return reader;
 }
@@ -296,43 +297,60 @@ void TestWatch::failuresBackOffAndRecover()
     DesktopNotifier notifier(m_bus->connect(QStringLiteral("backoff")));
     const Messages shown{{QStringLiteral("保留的短信"), QStringLiteral("10:00:00")}};
     serve(shown);
-    const WatchTiming timing = quickTiming(250);
+    const WatchTiming timing = quickTiming(50);
     auto reader = openReader(timing, &notifier);
+    NumberMessages *messages = m_messages;
+    // Each poll as the watch said it: the wait it planned, how far ahead the
+    // next poll was then, the failures in a row and the line the reader showed.
+    struct Polled
+    {
+        int waitMs = 0;
+        QDateTime nextPoll;
+        qint64 aheadMs = 0;
+        int failures = 0;
+        QString line;
+    };
+    QList<Polled> failed;
+    QList<Polled> good;
+    connect(messages, &NumberMessages::changed, this, [&](const NumberPage &page) {
+        if (page.change == NumberPage::Change::Polled) {
+            (page.readFailed() ? failed : good)
+                .append({messages->nextWaitMs(), page.nextPollAt,
+                         QDateTime::currentDateTime().msecsTo(page.nextPollAt),
+                         messages->failuresInRow(), reader->watchControl()->line()->text()});
+        }
+    });
     reader->watchControl()->setWatching(true);
-    m_site->markRequests();
     m_site->setRoutes({{path(), failing}});
-    // 250 ms to the first poll, then 500, 1000, 2000, 2000: the wait doubles
-    // after each failure in a row, up to the longest wait.
-    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 5; }, 15000));
-    const QList<double> times = receivedAt(*m_site, path());
-    const QList<int> expectedMs{500, 1000, 2000, 2000};
+    // 50 ms to the first poll, then 100, 200, 400, 400: the wait doubles
+    // after each failure in a row, up to the longest wait, and the next poll
+    // is planned that far from the end of the last.
+    QVERIFY(QTest::qWaitFor([&] { return failed.size() >= 4; }, 10000));
+    const QList<int> expectedMs{100, 200, 400, 400};
     for (int i = 0; i < expectedMs.size(); ++i) {
-        const double gapMs = (times.at(i + 1) - times.at(i)) * 1000;
-        // Each gap holds a failed poll besides the wait; Qt's timers may
-        // fire a little early.
-        QVERIFY2(gapMs >= expectedMs.at(i) * 0.95 && gapMs < expectedMs.at(i) + 1500,
-                 qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(gapMs)));
+        QCOMPARE(failed.at(i).waitMs, expectedMs.at(i));
+        QVERIFY2(failed.at(i).aheadMs > expectedMs.at(i) - 50
+                     && failed.at(i).aheadMs <= expectedMs.at(i),
+                 qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(failed.at(i).aheadMs)));
     }
     // The line says why, and the time of the next poll, to the second and
-    // never ahead of it: 2 s after the failure it tells of.
-    QVERIFY(QTest::qWaitFor([&] { return !reader->watchControl()->watch()->isPolling(); }, 5000));
-    const QDateTime nextPoll = reader->watchControl()->watch()->nextPollAt();
-    const QRegularExpressionMatch line =
-        QRegularExpression(
-            QStringLiteral("^自动刷新中 · 上次失败：%1 · 下次 (\\d\\d:\\d\\d:\\d\\d)$")
-                .arg(QRegularExpression::escape(reason)))
-            .match(reader->watchControl()->line()->text());
-    QVERIFY2(line.hasMatch(), qPrintable(reader->watchControl()->line()->text()));
-    QVERIFY(nextPoll.isValid());
-    const qint64 aheadMs = QDateTime::currentDateTime().msecsTo(nextPoll);
-    QVERIFY2(aheadMs > 0 && aheadMs <= 2000, qPrintable(QString::number(aheadMs)));
-    QDateTime said(nextPoll.date(),
-                   QTime::fromString(line.captured(1), QStringLiteral("HH:mm:ss")));
-    if (said.secsTo(nextPoll) > 12 * 3600) {
-        said = said.addDays(1); // the poll is just before midnight
+    // never ahead of it.
+    for (const Polled &each : failed) {
+        const QRegularExpressionMatch line =
+            QRegularExpression(
+                QStringLiteral("^自动刷新中 · 上次失败：%1 · 下次 (\\d\\d:\\d\\d:\\d\\d)$")
+                    .arg(QRegularExpression::escape(reason)))
+                .match(each.line);
+        QVERIFY2(line.hasMatch(), qPrintable(each.line));
+        QVERIFY(each.nextPoll.isValid());
+        QDateTime said(each.nextPoll.date(),
+                       QTime::fromString(line.captured(1), QStringLiteral("HH:mm:ss")));
+        if (said.secsTo(each.nextPoll) > 12 * 3600) {
+            said = said.addDays(1); // the poll is just before midnight
+        }
+        const qint64 roundedMs = each.nextPoll.msecsTo(said);
+        QVERIFY2(roundedMs >= 0 && roundedMs < 1000, qPrintable(QString::number(roundedMs)));
     }
-    const qint64 roundedMs = nextPoll.msecsTo(said);
-    QVERIFY2(roundedMs >= 0 && roundedMs < 1000, qPrintable(QString::number(roundedMs)));
     // The rows stay and no box said anything.
     QCOMPARE(cell(*reader, 0, 1), shown.first().content);
     QVERIFY(!reader->emptyStateShown());
@@ -341,20 +359,16 @@ void TestWatch::failuresBackOffAndRecover()
     // Back again: the next poll reads the page and the wait is the interval;
     // the messages it holds are the ones shown, not new ones.
     serve(shown);
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return reader->watchControl()->line()->text().startsWith(
-                QStringLiteral("自动刷新中 · 上次 "));
-        },
-        5000));
-    QCOMPARE(reader->watchControl()->watch()->failuresInRow(), 0);
-    QCOMPARE(reader->watchControl()->watch()->nextWaitMs(), timing.intervalMs);
-    m_site->markRequests();
-    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 2; }, 5000));
-    const QList<double> after = receivedAt(*m_site, path());
-    QVERIFY((after.at(1) - after.at(0)) * 1000 < timing.intervalMs + 1500);
+    QVERIFY(QTest::qWaitFor([&] { return !good.isEmpty(); }, 5000));
+    const Polled &back = good.first();
+    QVERIFY2(back.line.startsWith(QStringLiteral("自动刷新中 · 上次 ")), qPrintable(back.line));
+    QCOMPARE(back.failures, 0);
+    QCOMPARE(back.waitMs, timing.intervalMs);
+    QVERIFY2(back.aheadMs > timing.intervalMs - 50 && back.aheadMs <= timing.intervalMs,
+             qPrintable(QString::number(back.aheadMs)));
     QVERIFY(reader->newRows().isEmpty());
     QTest::qWait(200);
+    QVERIFY(reader->newRows().isEmpty());
     QVERIFY(m_service.notices().isEmpty());
     QVERIFY(closer.boxes().isEmpty());
 }
@@ -378,7 +392,7 @@ void TestWatch::f5PollsAtOnceWhileWatching()
     const qint64 keyMs = pressed.elapsed();
     QVERIFY2(keyMs < 500, qPrintable(QString::number(keyMs)));
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QVERIFY(reader->watchControl()->watch()->isPolling());
+    QVERIFY(m_messages->isPolling());
     // A second press while that poll is under way sends nothing more.
     QTest::keyClick(reader->table(), Qt::Key_F5);
     QVERIFY(QTest::qWaitFor([&] { return cell(*reader, 0, 1) == QStringLiteral("第二条"); }, 5000));
@@ -458,7 +472,7 @@ void TestWatch::closingAbandonsThePollInFlight()
     // The site takes the request and says nothing.
     m_site->setRoutes({{path(), LocalSite::fault(QStringLiteral("stall-headers"))}});
     QVERIFY(QTest::qWaitFor([&] { return !m_site->requestedPaths().isEmpty(); }, 5000));
-    QVERIFY(reader->watchControl()->watch()->isPolling());
+    QVERIFY(m_messages->isPolling());
     QCOMPARE(JobThread::running(), 1);
 
     QElapsedTimer closing;
@@ -488,7 +502,7 @@ void TestWatch::aClosedReaderTakesNoResult()
     m_site->markRequests();
     m_site->setRoutes({{path(), slowPage}});
     QTest::keyClick(reader->table(), Qt::Key_F5);
-    QVERIFY(reader->watchControl()->watch()->isPolling());
+    QVERIFY(m_messages->isPolling());
     reader->close();
     QVERIFY(!reader->isVisible());
     // The poll, asked to stop while the site waits, ends; whatever it read

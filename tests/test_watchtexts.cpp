@@ -1,3 +1,4 @@
+#include "desktop/newmessagenotice.h"
 #include "messages/readertexts.h"
 #include "testmain.h"
 #include "watch/newmessages.h"

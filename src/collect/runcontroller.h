@@ -32,7 +32,6 @@ public:
     void stop();
 
     thread_html *worker() const { return m_worker.get(); }
-    const RunTally &tally() const { return m_tally; }
     // Pages of the latest run that held more numbers than a page may add.
     int pagesCut() const { return m_pagesCut; }
 

@@ -1,11 +1,10 @@
 #include "desktopnotifier.h"
 
-#include "jobs/jobthread.h"
+#include "jobs/offthreadjob.h"
 #include "messages/verificationcode.h"
 #include "widgets/bidicontrols.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
@@ -14,8 +13,6 @@
 #include <QWidget>
 
 #include <iterator>
-#include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -33,10 +30,9 @@ QDBusMessage call(const QString &method)
     return QDBusMessage::createMethodCall(Service, Path, Service, method);
 }
 
-// Handed from the connecting thread under a lock that ThreadSanitizer sees.
+// What the connecting thread found.
 struct Connected
 {
-    std::mutex mutex;
     std::optional<QDBusConnection> bus;
     NoticeMarkup markup = NoticeMarkup::Escaped;
     bool actions = false;
@@ -56,11 +52,6 @@ DesktopNotifier::DesktopNotifier(const QDBusConnection &bus, QObject *parent)
 {
 }
 
-void DesktopNotifier::notify(const QString &number, const MessageEntry &newest)
-{
-    notify(number, newest, nullptr);
-}
-
 void DesktopNotifier::notify(const QString &number, const MessageEntry &newest, QWidget *reader)
 {
     const Waiting notice{number, newest, reader};
@@ -78,49 +69,38 @@ void DesktopNotifier::connectToBus()
         return;
     }
     m_connecting = true;
-    auto connected = std::make_shared<Connected>();
     // Connecting may wait on a bus that does not answer; the window must not.
-    auto *thread = new JobThread(
-        [makeBus = m_busMaker, connected] {
-            const QDBusConnection bus = makeBus();
+    runOffThread<Connected>(
+        [makeBus = m_busMaker] {
+            Connected connected;
+            connected.bus = makeBus();
             // Escaped unless the service says it shows plain text; one that
             // does not answer (not running yet) may read markup.
-            NoticeMarkup markup = NoticeMarkup::Escaped;
-            bool actions = false;
-            if (bus.isConnected()) {
-                const QDBusMessage reply = bus.call(call(QStringLiteral("GetCapabilities")),
-                                                    QDBus::Block, CapabilitiesWaitMs);
+            if (connected.bus->isConnected()) {
+                const QDBusMessage reply = connected.bus->call(
+                    call(QStringLiteral("GetCapabilities")), QDBus::Block, CapabilitiesWaitMs);
                 if (reply.type() == QDBusMessage::ReplyMessage) {
                     const QStringList capabilities = reply.arguments().value(0).toStringList();
                     if (!capabilities.contains(QStringLiteral("body-markup"))) {
-                        markup = NoticeMarkup::Plain;
+                        connected.markup = NoticeMarkup::Plain;
                     }
-                    actions = capabilities.contains(QStringLiteral("actions"));
+                    connected.actions = capabilities.contains(QStringLiteral("actions"));
                 }
             }
-            const std::lock_guard<std::mutex> lock(connected->mutex);
-            connected->bus = bus;
-            connected->markup = markup;
-            connected->actions = actions;
+            return connected;
         },
-        QCoreApplication::instance());
-    connect(thread, &JobThread::jobDone, thread, &QObject::deleteLater);
-    connect(thread, &JobThread::jobDone, this, [this, connected] {
-        {
-            const std::lock_guard<std::mutex> lock(connected->mutex);
-            m_bus = connected->bus;
-            m_markup = connected->markup;
-            m_actions = connected->actions;
-        }
-        m_connecting = false;
-        if (m_actions) {
-            listenForActions();
-        }
-        for (const Waiting &notice : std::exchange(m_waiting, {})) {
-            send(notice);
-        }
-    });
-    thread->start();
+        this, [this](Connected connected) {
+            m_bus = connected.bus;
+            m_markup = connected.markup;
+            m_actions = connected.actions;
+            m_connecting = false;
+            if (m_actions) {
+                listenForActions();
+            }
+            for (const Waiting &notice : std::exchange(m_waiting, {})) {
+                send(notice);
+            }
+        });
 }
 
 void DesktopNotifier::send(const Waiting &waiting)

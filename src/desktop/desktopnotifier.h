@@ -2,7 +2,7 @@
 #define TAVRIMO_DESKTOPNOTIFIER_H
 
 #include "messages/messageentry.h"
-#include "watch/newmessages.h"
+#include "newmessagenotice.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -33,9 +33,8 @@ public:
     // Another bus, such as a test's own.
     explicit DesktopNotifier(const QDBusConnection &bus, QObject *parent = nullptr);
 
-    // New messages to `number`, the newest of them `newest`.
-    void notify(const QString &number, const MessageEntry &newest);
-    // The same for messages that `reader` shows. Where the service offers
+    // New messages to `number`, the newest of them `newest`, that `reader`
+    // shows (none: no reader shows them). Where the service offers
     // actions, a click on the notice brings the reader up and, when the
     // newest holds a code, the notice's "复制验证码" puts that code on the
     // clipboard; once the reader is closed, neither does anything.

@@ -1,17 +1,16 @@
 #include "messagereader.h"
 
 #include "desktop/desktopnotifier.h"
+#include "number/numbermessages.h"
 #include "messagetable.h"
 #include "readeraccess.h"
 #include "readermenu.h"
-#include "readerrefresh.h"
+#include "readfailedbox.h"
 #include "readerselection.h"
 #include "readertexts.h"
 #include "verificationcode.h"
 #include "watchcontrol.h"
-#include "widgets/busycursor.h"
 #include "widgets/celltextdelegate.h"
-#include "widgets/infobox.h"
 #include "widgets/noteline.h"
 
 #include <QApplication>
@@ -67,23 +66,49 @@ QString MessageReader::emptyStateText() const
     return tableget->emptyStateText();
 }
 
-void MessageReader::showEntries(const QString &number, const QList<MessageEntry> &entries,
-                                int status, bool hasTable)
+void MessageReader::follow(NumberMessages *messages, DesktopNotifier *notifier)
 {
-    drawEntries(number, entries, status, hasTable);
-    m_watch->noteRead(entries);
+    m_messages = messages;
+    m_notifier = notifier;
+    connect(messages, &NumberMessages::changed, this, &MessageReader::draw);
+    connect(m_watch, &WatchControl::watchingChosen, messages, &NumberMessages::setWatching);
+    m_watch->enable();
 }
 
-void MessageReader::drawEntries(const QString &number, const QList<MessageEntry> &entries,
-                                int status, bool hasTable)
+void MessageReader::draw(const NumberPage &page)
 {
+    if (page.redraw) {
+        drawEntries(page);
+    } else if (page.newRows != m_newRows) {
+        tableget->setBoldRows(page.newRows);
+    }
+    m_newRows = page.newRows;
+    m_watch->show(page);
+    if (page.change == NumberPage::Change::RefreshBegan) {
+        setCursor(Qt::BusyCursor);
+    } else if (page.change == NumberPage::Change::Refreshed) {
+        unsetCursor();
+        if (page.readFailed()) {
+            // What is shown stays; the box is the reader's own.
+            showReadFailedBox(this, page.failure);
+        }
+    }
+    if (!page.fresh.isEmpty()) {
+        QApplication::alert(this);
+        if (m_notifier) {
+            // The page lists its newest message first.
+            m_notifier->notify(page.number, page.fresh.first(), this);
+        }
+    }
+}
+
+void MessageReader::drawEntries(const NumberPage &page)
+{
+    const QString &number = page.number;
+    const QList<MessageEntry> &entries = page.entries;
     // The selection stays with its messages, not with the rows.
     const ReaderSelection selected = ReaderSelection::take(*tableget, m_shown);
-    m_number = number;
     nameReader(this, tableget, number);
-    m_page = entries;
-    m_status = status;
-    m_hasTable = hasTable;
     m_shown = entries.mid(0, RowCount);
     const int shown = m_shown.size();
     for (int row = 0; row < shown; ++row) {
@@ -93,8 +118,8 @@ void MessageReader::drawEntries(const QString &number, const QList<MessageEntry>
         tableget->setItem(row, TimeColumn, new QTableWidgetItem(entry.time));
     }
     // The items are new and plain; only unseen messages need drawing in bold.
-    if (!m_unseen.isEmpty()) {
-        tableget->setBoldRows(newRows());
+    if (!page.newRows.isEmpty()) {
+        tableget->setBoldRows(page.newRows);
     }
     // A refresh may bring fewer messages than the rows already show.
     for (int row = shown; row < RowCount; ++row) {
@@ -103,7 +128,7 @@ void MessageReader::drawEntries(const QString &number, const QList<MessageEntry>
         }
     }
     selected.restore(*tableget, m_shown);
-    tableget->setEmptyStateText(emptyReaderText(number, status, hasTable));
+    tableget->setEmptyStateText(emptyReaderText(number, page.status, page.hasTable));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
 }
@@ -113,50 +138,12 @@ void MessageReader::selectFirstMessage()
     ReaderSelection::selectFirst(*tableget, m_shown, ContentColumn);
 }
 
-void MessageReader::setWatch(const SiteSettings &settings, const QString &address,
-                             const WatchTiming &timing, DesktopNotifier *notifier)
-{
-    m_watch->setSource(settings, address, timing, RowCount, m_page);
-    connect(m_watch->watch(), &MessageWatch::pageRead, this, &MessageReader::takePolledPage);
-    m_notifier = notifier;
-}
-
-void MessageReader::takePolledPage(const QList<MessageEntry> &entries, int status,
-                                   const QList<MessageEntry> &fresh)
-{
-    // Most polls bring the page as it was: the rows stay as they are drawn.
-    if (entries == m_page && status == m_status && m_hasTable) {
-        return;
-    }
-    m_unseen.unite(messageKeys(fresh));
-    drawEntries(m_number, entries, status);
-    if (fresh.isEmpty()) {
-        return;
-    }
-    QApplication::alert(this);
-    if (m_notifier) {
-        // The page lists its newest message first.
-        m_notifier->notify(m_number, fresh.first(), this);
-    }
-}
-
-QList<int> MessageReader::newRows() const
-{
-    return rowsAmong(m_shown, m_unseen);
-}
-
-void MessageReader::acknowledge()
-{
-    if (!m_unseen.isEmpty()) {
-        m_unseen.clear();
-        tableget->setBoldRows(newRows());
-    }
-}
-
 void MessageReader::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        acknowledge();
+        if (m_messages) {
+            m_messages->acknowledge();
+        }
     }
     QDialog::changeEvent(event);
 }
@@ -164,73 +151,30 @@ void MessageReader::changeEvent(QEvent *event)
 bool MessageReader::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tableget->viewport() && event->type() == QEvent::MouseButtonPress) {
-        acknowledge();
+        if (m_messages) {
+            m_messages->acknowledge();
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void MessageReader::done(int result)
 {
-    m_watch->setWatching(false);
+    if (m_messages) {
+        m_messages->setWatching(false);
+    }
     QDialog::done(result);
-}
-
-void MessageReader::setPageReader(PageReader read)
-{
-    m_read = std::move(read);
-}
-
-void MessageReader::setReload(std::function<QList<MessageEntry>()> reload, const QString &address)
-{
-    m_read = [reload = std::move(reload), address] {
-        return attemptRead(QStringLiteral("阅读短信失败"), address, reload);
-    };
-}
-
-QString MessageReader::load(const QString &number)
-{
-    if (!m_read) {
-        return QString();
-    }
-    PageRead<QList<MessageEntry>> page;
-    {
-        const BusyCursor busy;
-        page = m_read();
-    }
-    if (page.ok()) {
-        showEntries(number, page.value, page.status, page.recognised);
-    }
-    return page.failure;
-}
-
-void MessageReader::setRefreshSource(const SiteSettings &settings, const QString &address)
-{
-    delete m_refresh;
-    m_refresh = new ReaderRefresh(settings, address, this);
-    connect(m_refresh, &ReaderRefresh::read, this,
-            [this](const QList<MessageEntry> &entries, int status, bool hasTable) {
-                showEntries(m_number, entries, status, hasTable);
-            });
 }
 
 bool MessageReader::isReading() const
 {
-    return m_refresh && m_refresh->isReading();
+    return m_messages && m_messages->isReading();
 }
 
 void MessageReader::refresh()
 {
-    if (m_refresh) {
-        m_refresh->start();
-        return;
-    }
-    if (!m_read) {
-        return;
-    }
-    const QString failure = load(m_number);
-    if (!failure.isEmpty()) {
-        // What is shown stays; the box is the reader's own.
-        showInfoBox(this, QStringLiteral("阅读短信失败!"), {failure});
+    if (m_messages) {
+        m_messages->refresh();
     }
 }
 
@@ -238,9 +182,7 @@ void MessageReader::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         // One read a press: a held key would send request after request.
-        // While watching, the read is a poll: in the background, and the
-        // interval starts again from its end.
-        if (!event->isAutoRepeat() && !m_watch->pollNow()) {
+        if (!event->isAutoRepeat()) {
             refresh();
         }
         event->accept();
@@ -279,7 +221,7 @@ void MessageReader::copyCode()
 void MessageReader::showMenu(const QPoint &pos)
 {
     switch (ReaderMenu::exec(this, tableget->viewport()->mapToGlobal(pos), contentOf(selectedRow()),
-                             m_watch->action(), m_refresh || m_read)) {
+                             m_watch->action(), m_messages != nullptr)) {
     case ReaderMenu::Choice::CopyContent:
         copyContent();
         break;
@@ -287,9 +229,7 @@ void MessageReader::showMenu(const QPoint &pos)
         copyCode();
         break;
     case ReaderMenu::Choice::Refresh:
-        if (!m_watch->pollNow()) {
-            refresh();
-        }
+        refresh();
         break;
     case ReaderMenu::Choice::None:
         break;

@@ -1,28 +1,23 @@
 #ifndef TAVRIMO_MESSAGEREADER_H
 #define TAVRIMO_MESSAGEREADER_H
 
-#include "app/pageread.h"
 #include "messageentry.h"
-#include "watch/newmessages.h"
-#include "watch/watchtiming.h"
+#include "number/numberpage.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class DesktopNotifier;
 class MessageTable;
 class NoteLine;
-class ReaderRefresh;
+class NumberMessages;
 class QTableWidget;
 class QVBoxLayout;
 class WatchControl;
-struct SiteSettings;
 
 // The dialog that shows one number's messages: always 20 rows, the first 20
 // messages in page order, the rest left empty. Without messages it says whose
@@ -41,41 +36,26 @@ public:
 
     explicit MessageReader(QWidget *parent = nullptr);
 
-    using PageReader = std::function<PageRead<QList<MessageEntry>>()>;
-
-    // Fills the rows from the top and empties the ones no entry reaches.
-    // `status` is the HTTP status the page came with (0: not known);
-    // `hasTable` whether the page had a message table at all.
-    void showEntries(const QString &number, const QList<MessageEntry> &entries, int status = 0,
-                     bool hasTable = true);
+    // The number's page and its reads: the reader draws each change of it,
+    // and F5, the menu's refresh and the watch's entry act on it; `notifier`
+    // tells the desktop of new messages. Without it F5 does nothing and the
+    // reader cannot watch.
+    void follow(NumberMessages *messages, DesktopNotifier *notifier = nullptr);
+    // Draws the page: fills the rows from the top and empties the ones no
+    // entry reaches, new messages in bold.
+    void draw(const NumberPage &page);
     QTableWidget *table() const;
     // Selects the first message, and makes it current, so that copying
     // works at once; selects nothing when there is none.
     void selectFirstMessage();
     bool emptyStateShown() const;
     QString emptyStateText() const;
-
-    // How to read the number's page. Without it F5 does nothing.
-    void setPageReader(PageReader read);
-    // The same from a read that throws on failure, traced with `address`.
-    void setReload(std::function<QList<MessageEntry>()> reload, const QString &address = QString());
-    // Reads the page under the busy cursor and shows its messages for
-    // `number`. When that fails, keeps what is shown and returns why.
-    QString load(const QString &number);
-    // Where F5 reads the page from instead: with these settings, on a thread
-    // of its own, the reader and every window staying live meanwhile.
-    void setRefreshSource(const SiteSettings &settings, const QString &address);
     // An F5 read in the background is under way.
     bool isReading() const;
 
-    // How to watch the number: its page's address, read with these settings
-    // on a thread of each poll's own, at this pace; `notifier` tells the
-    // desktop of new messages. Without it the reader cannot watch.
-    void setWatch(const SiteSettings &settings, const QString &address,
-                  const WatchTiming &timing = WatchTiming(), DesktopNotifier *notifier = nullptr);
     WatchControl *watchControl() const { return m_watch; }
     // Rows drawn in bold: new messages the user has not looked at yet.
-    QList<int> newRows() const;
+    QList<int> newRows() const { return m_newRows; }
 
 public slots:
     // Reads the page again and refills the rows; when that fails, says so and
@@ -93,13 +73,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void drawEntries(const QString &number, const QList<MessageEntry> &entries, int status,
-                     bool hasTable = true);
-    // A watch's poll read the page; `fresh` are the messages new on it.
-    void takePolledPage(const QList<MessageEntry> &entries, int status,
-                        const QList<MessageEntry> &fresh);
-    // The user has seen the new messages: they are drawn as the others.
-    void acknowledge();
+    void drawEntries(const NumberPage &page);
     void showMenu(const QPoint &pos);
     std::optional<int> selectedRow() const;
     QString contentOf(std::optional<int> row) const;
@@ -108,14 +82,9 @@ private:
     QVBoxLayout *vbox2;
     NoteLine *countLine; // in vbox2 only while the page holds more than the rows
     WatchControl *m_watch;
-    QString m_number;
-    PageReader m_read;
-    ReaderRefresh *m_refresh = nullptr;
-    QList<MessageEntry> m_page;  // the entries of the page shown
-    int m_status = 0;            // and the status it came with
-    bool m_hasTable = true;      // and whether it had a message table
+    NumberMessages *m_messages = nullptr;
     QList<MessageEntry> m_shown; // the entries in the rows
-    QSet<MessageKey> m_unseen;   // new messages not yet looked at
+    QList<int> m_newRows;        // the rows drawn in bold
     QPointer<DesktopNotifier> m_notifier;
 };
 

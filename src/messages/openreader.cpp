@@ -2,11 +2,11 @@
 
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
-#include "messagepage.h"
 #include "messagereader.h"
+#include "number/numbermessages.h"
+#include "readfailedbox.h"
 #include "trace/trace.h"
 #include "widgets/busycursor.h"
-#include "widgets/infobox.h"
 #include "widgets/windowplacement.h"
 
 #include <QList>
@@ -49,18 +49,19 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner,
     // any box or the reader shows.
     std::optional<BusyCursor> busy(std::in_place);
     MessageReader reader;
+    // The reader's page, with F5 and the watch reading the same address again
+    // in the background.
+    auto *messages = new NumberMessages(client.settings(), address, number, WatchTiming(),
+                                        MessageReader::RowCount, &reader);
+    reader.follow(messages, notifier);
     // The first read is the window's wait: all of it, connection, transfer
     // and parse, within the window's limit.
-    reader.setPageReader([&client, address] { return readMessagePage(client, address); });
-    // F5 reads the same address again, in the background.
-    reader.setRefreshSource(client.settings(), address);
-    reader.setWatch(client.settings(), address, WatchTiming(), notifier);
     client.setDeadline(QDeadlineTimer(client.settings().windowWaitMs));
-    const QString failure = reader.load(number);
+    const QString failure = messages->readFirst(client);
     client.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
     busy.reset();
     if (!failure.isEmpty()) {
-        showInfoBox(owner, QStringLiteral("阅读短信失败!"), {failure});
+        showReadFailedBox(owner, failure);
         return;
     }
     // Shown before its loop runs, the dialog is not modal: the main window

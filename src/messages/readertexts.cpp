@@ -1,10 +1,11 @@
 #include "readertexts.h"
 
+#include "pagegone.h"
 #include "reasons/failurereason.h"
 
 QString emptyReaderText(const QString &number, int status, bool hasTable)
 {
-    if (status == 404 || status == 410) {
+    if (pageGone(status)) {
         return QStringLiteral("该号码已不在网站上（%1）").arg(status);
     }
     QString why = QStringLiteral("暂无短信");

@@ -1,5 +1,6 @@
 #include "watchcontrol.h"
 
+#include "number/numberpage.h"
 #include "readertexts.h"
 #include "widgets/noteline.h"
 
@@ -26,76 +27,51 @@ WatchControl::WatchControl(QBoxLayout *layout, QWidget *reader)
     connect(m_action, &QAction::triggered, this, &WatchControl::setWatching);
 }
 
-void WatchControl::setSource(const SiteSettings &settings, const QString &address,
-                             const WatchTiming &timing, int shown,
-                             const QList<MessageEntry> &entries)
+void WatchControl::enable()
 {
-    delete m_watch;
-    m_watch = new MessageWatch(settings, address, timing, shown, this);
-    m_watch->know(entries);
-    connect(m_watch, &MessageWatch::polled, this, &WatchControl::takePoll);
-    connect(m_watch, &MessageWatch::stopped, this, &WatchControl::takeStop);
     m_action->setEnabled(true);
-    m_action->setChecked(false);
-    m_line->say(QString());
-}
-
-bool WatchControl::isWatching() const
-{
-    return m_watch && m_watch->isWatching();
 }
 
 void WatchControl::setWatching(bool on)
 {
-    if (!m_watch) {
-        return;
+    if (m_action->isEnabled()) {
+        emit watchingChosen(on);
     }
-    if (on) {
-        m_watch->start();
-        m_line->say(watchingText(m_lastRead, m_messages));
-    } else {
-        m_watch->stop();
+    m_action->setChecked(m_watching);
+}
+
+void WatchControl::show(const NumberPage &page)
+{
+    using Change = NumberPage::Change;
+    m_watching = page.watching;
+    m_action->setChecked(page.watching);
+    const QString watching = watchingText(page.lastRead, page.entries.size());
+    switch (page.change) {
+    case Change::WatchOn:
+        m_line->say(watching);
+        break;
+    case Change::WatchOff:
         m_line->say(QString());
-    }
-    m_action->setChecked(on);
-}
-
-bool WatchControl::pollNow()
-{
-    if (!isWatching()) {
-        return false;
-    }
-    m_watch->pollNow();
-    return true;
-}
-
-void WatchControl::noteRead(const QList<MessageEntry> &entries)
-{
-    if (m_watch) {
-        m_watch->know(entries);
-    }
-    m_lastRead = QTime::currentTime();
-    m_messages = entries.size();
-    if (isWatching()) {
-        m_line->say(watchingText(m_lastRead, m_messages));
-    }
-}
-
-void WatchControl::takePoll(const MessagePageRead &page)
-{
-    if (page.ok()) {
-        m_lastRead = QTime::currentTime();
-        m_messages = page.value.size();
-        m_line->say(watchingText(m_lastRead, m_messages));
-    } else {
+        break;
+    case Change::TimeUp:
+        m_line->say(watchTimeUpText(page.limitMs));
+        break;
+    case Change::Gone:
+        m_line->say(watchGoneText());
+        break;
+    case Change::Polled:
         // What is shown stays; the line says why and when the next poll is.
-        m_line->say(watchFailedText(page.failure, m_watch->nextPollAt().time()));
+        m_line->say(page.readFailed() ? watchFailedText(page.failure, page.nextPollAt.time())
+                                  : watching);
+        break;
+    case Change::FirstRead:
+    case Change::Refreshed:
+        if (page.watching && !page.readFailed()) {
+            m_line->say(watching);
+        }
+        break;
+    case Change::RefreshBegan:
+    case Change::Seen:
+        break;
     }
-}
-
-void WatchControl::takeStop(MessageWatch::Stop why)
-{
-    m_action->setChecked(false);
-    m_line->say(why == MessageWatch::Stop::Gone ? watchGoneText()
-                                                : watchTimeUpText(m_watch->timing().limitMs));
 }

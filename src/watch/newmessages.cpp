@@ -1,49 +1,5 @@
 #include "newmessages.h"
 
-#include "messages/verificationcode.h"
-
-namespace {
-
-// At most `length` characters, counted as the user sees them: a character
-// outside the BMP is not cut in two. A text that is cut ends in "…".
-QString shortened(const QString &text, int length)
-{
-    int characters = 0;
-    int lastStart = 0; // where the last character kept whole begins
-    for (int i = 0; i < text.size(); ++i) {
-        // The second half of a surrogate pair begins no character.
-        if (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()) {
-            continue;
-        }
-        if (++characters == length) {
-            lastStart = i;
-        } else if (characters > length) {
-            return text.left(lastStart) + QChar(0x2026);
-        }
-    }
-    return text;
-}
-
-// The markup that a server with "body-markup" reads: only &, < and >.
-QString escapedMarkup(const QString &text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&')) {
-            escaped += QLatin1String("&amp;");
-        } else if (c == QLatin1Char('<')) {
-            escaped += QLatin1String("&lt;");
-        } else if (c == QLatin1Char('>')) {
-            escaped += QLatin1String("&gt;");
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-} // namespace
 
 MessageKey messageKey(const MessageEntry &entry)
 {
@@ -84,21 +40,4 @@ QList<int> rowsAmong(const QList<MessageEntry> &shown, const QSet<MessageKey> &k
         }
     }
     return rows;
-}
-
-NewMessageNotice newMessageNotice(const QString &number, const MessageEntry &newest,
-                                  NoticeMarkup markup)
-{
-    const auto text = [markup](const QString &plain) {
-        return markup == NoticeMarkup::Escaped ? escapedMarkup(plain) : plain;
-    };
-    NewMessageNotice notice;
-    // Only the body may hold markup; a server shows the summary as it is.
-    notice.summary = QStringLiteral("新短信 ") + number;
-    notice.body = text(shortened(newest.content, NoticeTextLength));
-    const QString code = findVerificationCode(newest.content);
-    if (!code.isEmpty()) {
-        notice.body += QStringLiteral("\n验证码 ") + code;
-    }
-    return notice;
 }

@@ -2,10 +2,13 @@
 
 #include "bidicontrols.h"
 #include "tooltiptext.h"
+#include "text/linebreaks.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QToolTip>
+
+#include <utility>
 
 CellTextDelegate::CellTextDelegate(Tips tips, QObject *parent)
     : QStyledItemDelegate(parent)
@@ -51,12 +54,5 @@ QString wholeTextTip(const QString &text, const QString &more)
 
 QString lineBreaksAsSpaces(QString text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator) {
-            c = QLatin1Char(' ');
-        }
-    }
-    return text;
+    return lineBreaksAs(std::move(text), QLatin1Char(' '));
 }

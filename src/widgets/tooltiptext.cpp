@@ -1,38 +1,16 @@
 #include "tooltiptext.h"
 
+#include "text/characters.h"
+#include "text/linebreaks.h"
+
 namespace {
 
 const QChar Ellipsis(0x2026);
 
 // The text's lines, whatever breaks them.
-QStringList ownLines(QString text)
+QStringList ownLines(const QString &text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            c = QLatin1Char('\n');
-        }
-    }
-    return text.split(QLatin1Char('\n'));
-}
-
-// Whether a character begins at `i`: the second half of a surrogate pair
-// does not.
-bool startsCharacter(const QString &text, int i)
-{
-    return !(i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate());
-}
-
-// Where the first `count` characters of `text` end (in UTF-16 units).
-int endOfCharacters(const QString &text, int from, int count)
-{
-    int i = from;
-    for (int seen = 0; i < text.size(); ++i) {
-        if (startsCharacter(text, i) && seen++ == count) {
-            break;
-        }
-    }
-    return i;
+    return lineBreaksAs(text, QLatin1Char('\n')).split(QLatin1Char('\n'));
 }
 
 // One line of the text as lines no longer than a tip's, until there are more

@@ -1,7 +1,6 @@
 #ifndef TAVRIMO_NUMBERWINDOW_H
 #define TAVRIMO_NUMBERWINDOW_H
 
-#include "aboutbox.h"
 #include "app/parallelfetch.h"
 #include "app/siteclient.h"
 #include "app/sitesettings.h"
@@ -41,7 +40,6 @@ public:
     void removeRow(int row) { tableWidget->removeRowKeepingSelection(row); }
     QString rowNumber(int row) const { return tableWidget->rowNumber(row); }
 
-    static QString aboutText() { return aboutBoxText(); }
     // The worker of the latest background run, if any.
     thread_html *worker() const { return my_thread->worker(); }
 

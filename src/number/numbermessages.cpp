@@ -1,0 +1,160 @@
+#include "numbermessages.h"
+
+#include "app/siteclient.h"
+#include "messages/messagepage.h"
+#include "messages/pagegone.h"
+
+NumberMessages::NumberMessages(const SiteSettings &settings, const QString &address,
+                               const QString &number, const WatchTiming &timing, int shown,
+                               QObject *parent)
+    : QObject(parent)
+    , m_address(address)
+    , m_shown(shown)
+    , m_schedule(timing)
+    , m_client(std::make_shared<SiteClient>(settings))
+{
+    m_page.number = number;
+    m_page.limitMs = timing.limitMs;
+    connect(&m_schedule, &WatchSchedule::due, this, &NumberMessages::poll);
+    connect(&m_schedule, &WatchSchedule::timeUp, this, [this] {
+        stopWatching();
+        say(NumberPage::Change::TimeUp);
+    });
+}
+
+QString NumberMessages::readFirst(SiteClient &client)
+{
+    const MessagePageRead read = readMessagePage(client, m_address);
+    take(read, NumberPage::Change::FirstRead);
+    return read.failure;
+}
+
+void NumberMessages::refresh()
+{
+    if (isWatching()) {
+        // A press while a poll runs adds no second read.
+        if (m_reading == Read::None) {
+            m_schedule.holdNext();
+            poll();
+        }
+        return;
+    }
+    if (m_reading == Read::None) {
+        startRead(Read::Refresh);
+        say(NumberPage::Change::RefreshBegan);
+    }
+}
+
+void NumberMessages::setWatching(bool on)
+{
+    if (on == isWatching()) {
+        return;
+    }
+    if (on) {
+        m_schedule.start();
+        say(NumberPage::Change::WatchOn);
+    } else {
+        stopWatching();
+        say(NumberPage::Change::WatchOff);
+    }
+}
+
+void NumberMessages::acknowledge()
+{
+    if (!m_unseen.isEmpty()) {
+        m_unseen.clear();
+        say(NumberPage::Change::Seen);
+    }
+}
+
+void NumberMessages::poll()
+{
+    // An F5 read under way ends first: the client reads one page at a time.
+    if (m_reading != Read::None) {
+        m_schedule.retrySoon();
+        return;
+    }
+    startRead(Read::Poll);
+}
+
+void NumberMessages::startRead(Read read)
+{
+    m_reading = read;
+    m_slot.start<MessagePageRead>(
+        [client = m_client, address = m_address] { return readMessagePage(*client, address); },
+        [this, read](MessagePageRead page) {
+            m_reading = Read::None;
+            if (read == Read::Poll) {
+                takePoll(page);
+            } else {
+                take(page, NumberPage::Change::Refreshed);
+            }
+        });
+}
+
+void NumberMessages::take(const MessagePageRead &read, NumberPage::Change change)
+{
+    if (!read.ok()) {
+        say(change, read.failure);
+        return;
+    }
+    m_known.unite(messageKeys(read.value));
+    m_page.entries = read.value;
+    m_page.status = read.status;
+    m_page.hasTable = read.recognised;
+    m_page.lastRead = QTime::currentTime();
+    m_page.redraw = true;
+    say(change);
+}
+
+void NumberMessages::takePoll(const MessagePageRead &read)
+{
+    if (pageGone(read.status)) {
+        stopWatching();
+        say(NumberPage::Change::Gone);
+        return;
+    }
+    const MessagePageRead poll = asPoll(read, m_address);
+    m_schedule.pollEnded(poll.ok());
+    if (!poll.ok()) {
+        say(NumberPage::Change::Polled, poll.failure);
+        return;
+    }
+    const QList<MessageEntry> fresh = newMessages(m_known, poll.value.mid(0, m_shown));
+    m_known.unite(messageKeys(poll.value));
+    m_unseen.unite(messageKeys(fresh));
+    // Most polls bring the page as it was: the rows stay as they are drawn.
+    m_page.redraw =
+        !(poll.value == m_page.entries && poll.status == m_page.status && m_page.hasTable);
+    m_page.entries = poll.value;
+    m_page.status = poll.status;
+    m_page.hasTable = true;
+    m_page.lastRead = QTime::currentTime();
+    m_page.fresh = fresh;
+    say(NumberPage::Change::Polled);
+}
+
+void NumberMessages::stopWatching()
+{
+    m_schedule.stop();
+    if (m_reading == Read::Poll) {
+        // Its result is not wanted: nothing of it reaches this page again.
+        m_slot.walkAway();
+        m_reading = Read::None;
+    }
+}
+
+void NumberMessages::say(NumberPage::Change change, const QString &failure)
+{
+    m_page.change = change;
+    m_page.failure = failure;
+    m_page.newRows = rowsAmong(m_page.entries.mid(0, m_shown), m_unseen);
+    m_page.reading = isReading();
+    m_page.watching = isWatching();
+    m_page.nextPollAt = m_schedule.nextPollAt();
+    const NumberPage page = m_page;
+    // What a change said once is not said again by the next.
+    m_page.redraw = false;
+    m_page.fresh.clear();
+    emit changed(page);
+}
