@@ -1,7 +1,8 @@
 // The window waits for the site only so long: a read on the GUI thread (a
 // reader's first read, quick collection) ends within the window's limit
 // whatever the site does, with the usual reasons; F5 in a reader reads in the
-// background while every window stays live.
+// background while every window stays live. A close of the main window
+// asked during either wait is honoured when the wait ends.
 #include "localsite.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
+#include <QWindow>
 
 namespace {
 
@@ -74,6 +76,8 @@ private slots:
     void firstReadEndsWithinTheWindowsLimit();
     void quickCollectionEndsWithinTheWindowsLimit();
     void f5ReadsInTheBackground();
+    void aCloseDuringTheWaitIsHonoured_data();
+    void aCloseDuringTheWaitIsHonoured();
 
 private:
     // What the window's limit allows at most: its limit, and the little it
@@ -223,6 +227,57 @@ void TestWindowWait::f5ReadsInTheBackground()
     QVERIFY(seen.cursorBack);
     QCOMPARE(m_fixture.site().requestedPaths(), (QStringList{MessagePath, MessagePath}));
     QVERIFY(closer.boxes().isEmpty());
+}
+
+void TestWindowWait::aCloseDuringTheWaitIsHonoured_data()
+{
+    QTest::addColumn<bool>("quick");
+    QTest::addColumn<bool>("fails");
+
+    // A failed read would open a box, a good one a reader; quick collection
+    // opens a box when a page fails.
+    QTest::newRow("first read that fails") << false << true;
+    QTest::newRow("first read that succeeds") << false << false;
+    QTest::newRow("quick collection that fails") << true << true;
+}
+
+void TestWindowWait::aCloseDuringTheWaitIsHonoured()
+{
+    QFETCH(bool, quick);
+    QFETCH(bool, fails);
+    const int delayMs = 1500;
+    const QString page = quick ? Pages::listing(Pages::cards(0, 2))
+                               : Pages::messages({{QStringLiteral("m"), "t"}});
+    // Dropped short of its length, the page fails.
+    QJsonObject late =
+        fails ? LocalSite::fault(QStringLiteral("drop"), page) : LocalSite::page(page);
+    late.insert(QStringLiteral("delay_ms"), delayMs);
+    m_fixture.site().setRoutes({{quick ? QStringLiteral("/dl/0.html") : MessagePath, late}});
+    NumberWindow *window = m_fixture.window();
+    window->addItem({Number, "/l", "在线", "中国"});
+    m_fixture.table()->selectRow(0);
+    ModalCloser closer;
+    ReaderWatch readers([](MessageReader *reader) { reader->close(); });
+
+    // Due while the window waits, the close is asked as the window system
+    // asks it (the path that a box holds off) once the GUI thread looks.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 askedMs = -1;
+    QTimer::singleShot(200, window, [&] {
+        askedMs = clock.elapsed();
+        window->windowHandle()->close();
+    });
+    if (quick) {
+        window->get_mobile();
+    } else {
+        window->phone_read();
+    }
+
+    QVERIFY2(askedMs >= delayMs, qPrintable(QString::number(askedMs))); // not before the wait ended
+    QVERIFY(!window->isVisible());
+    QCOMPARE(closer.fullTexts(), QStringList());
+    QCOMPARE(readers.seen(), 0);
 }
 
 TAVRIMO_TEST_MAIN(TestWindowWait)

@@ -7,10 +7,12 @@
 #include "trace/trace.h"
 #include "widgets/busycursor.h"
 #include "widgets/infobox.h"
+#include "widgets/waitclose.h"
 #include "widgets/windowplacement.h"
 
 #include <QList>
 #include <QPointer>
+#include <QWidget>
 
 #include <optional>
 
@@ -59,6 +61,10 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner,
     const QString failure = reader.load(number);
     client.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
     busy.reset();
+    // The main window closed meanwhile: no box, no reader.
+    if (owner && closedDuringWait(owner->window())) {
+        return;
+    }
     if (!failure.isEmpty()) {
         showInfoBox(owner, QStringLiteral("阅读短信失败!"), {failure});
         return;
