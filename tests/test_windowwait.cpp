@@ -4,6 +4,7 @@
 // background while every window stays live. A close of the main window
 // asked during either wait is honoured when the wait ends.
 #include "localsite.h"
+#include "loopgaps.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
 #include "pages.h"
@@ -32,28 +33,6 @@ SiteSettings programLimits(const LocalSite &site)
     settings.caBundle = site.caBundle();
     return settings;
 }
-
-// How late a timer on the GUI thread fires at worst while it runs: the
-// longest the event loop went without turning.
-class LoopGaps : public QObject
-{
-public:
-    LoopGaps()
-    {
-        m_timer.setInterval(TickMs);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
-        m_sinceTick.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return std::max(m_longest, m_sinceTick.elapsed()); }
-
-private:
-    static constexpr int TickMs = 20;
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longest = 0;
-};
 
 // A page that arrives late and then takes the parser long: an element open
 // in the one before, many times, and end tags that close none of them.

@@ -1,6 +1,7 @@
 #include "celltextdelegate.h"
 
 #include "bidicontrols.h"
+#include "charactercut.h"
 #include "tooltiptext.h"
 
 #include <QAbstractItemView>
@@ -15,7 +16,9 @@ CellTextDelegate::CellTextDelegate(Tips tips, QObject *parent)
 
 QString CellTextDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
-    return bidiControlsShown(lineBreaksAsSpaces(QStyledItemDelegate::displayText(value, locale)));
+    // Cut first: every paint and size hint lays out what this returns.
+    return bidiControlsShown(lineBreaksAsSpaces(
+        cutAfterCharacters(QStyledItemDelegate::displayText(value, locale), CellDrawnCharacters)));
 }
 
 bool CellTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
@@ -40,8 +43,10 @@ QString wholeTextTip(const QString &text, const QString &more)
     // The site's text as it is: markup in a message is never interpreted, and
     // every space stays; bidirectional controls are shown, not obeyed. The
     // lines are broken here, not by the tip: left to itself it wraps a
-    // middling text into a narrow column.
-    QStringList lines = tipLines(bidiControlsShown(text), more);
+    // middling text into a narrow column. A tip's lines take at most this
+    // much of the text, breaks included; the rest is not looked at.
+    const int used = TipLines * (TipLineLength + 2) + 1;
+    QStringList lines = tipLines(bidiControlsShown(cutAfterCharacters(text, used)), more);
     for (QString &line : lines) {
         line = line.toHtmlEscaped();
     }
