@@ -16,9 +16,14 @@ CellTextDelegate::CellTextDelegate(Tips tips, QObject *parent)
 
 QString CellTextDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
-    // Cut first: every paint and size hint lays out what this returns.
-    return bidiControlsShown(lineBreaksAsSpaces(
-        cutAfterCharacters(QStyledItemDelegate::displayText(value, locale), CellDrawnCharacters)));
+    // Cut first: every paint and size hint lays out what this returns, and
+    // the base goes over all of a text it is given.
+    const QString text = value.userType() == QMetaType::QString
+        ? QStyledItemDelegate::displayText(
+            cutAfterCharacters(value.toString(), CellDrawnCharacters), locale)
+        : cutAfterCharacters(QStyledItemDelegate::displayText(value, locale),
+                             CellDrawnCharacters);
+    return bidiControlsShown(lineBreaksAsSpaces(text));
 }
 
 bool CellTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
