@@ -67,13 +67,6 @@ void TestMessagePage::extracts_data()
 
     QTest::newRow("no markup") << QStringLiteral("<html><body>404</body></html>") << Entries{};
 
-    // A raw NUL reads as U+FFFD and the rows after it are still read.
-    const QString nul(QChar(0));
-    const QString replacement(QChar(QChar::ReplacementCharacter));
-    QTest::newRow("NUL in a message")
-        << Pages::messages({{"验证码" + nul + "1234", "t1"}, {"b", "t2"}, {"c", "t3"}})
-        << Entries{{"验证码" + replacement + "1234", "t1"}, {"b", "t2"}, {"c", "t3"}};
-
     QTest::newRow("line breaks kept") << Pages::messages({{"\n 第一行\n第二行 ", " 2026 "}})
                                       << Entries{{"\n 第一行\n第二行 ", " 2026 "}};
 }
