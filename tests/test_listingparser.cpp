@@ -132,6 +132,26 @@ void TestListingParser::extracts_data()
             + card("1", "在线", "中国")
         << CountryAttribute::Alt << Records{record("1", "在线", "中国")};
 
+    // A raw NUL reads as U+FFFD, in a card's text or between the tags, and
+    // the page goes on past it.
+    const QString nul(QChar(0));
+    const QString replacement(QChar(QChar::ReplacementCharacter));
+    QString withNuls;
+    Records sixteen;
+    for (int i = 0; i < 16; ++i) {
+        const QString number = QString::number(8613800000000 + i);
+        const QString status = i == 2 ? QStringLiteral("在") + nul + QStringLiteral("线")
+                                      : QStringLiteral("在线");
+        withNuls += card(number, status, QStringLiteral("c")) + (i == 7 ? nul : QString());
+        sixteen.append(record(number, QString(status).replace(nul, replacement), "c"));
+    }
+    QTest::newRow("NUL in a card and between cards")
+        << Pages::document(withNuls) << CountryAttribute::Alt << sixteen;
+    QTest::newRow("NUL in a number")
+        << Pages::document(card("86" + nul + "1", "s", "c") + card("2", "t", "c"))
+        << CountryAttribute::Alt
+        << Records{record("86" + replacement + "1", "s", "c"), record("2", "t", "c")};
+
     QTest::newRow("unclosed, malformed markup")
         << QStringLiteral("<div class=\"layui-card-header\"><span>s<img class=guoqi alt=c>"
                           "<div class=\"layui-card-body layuiadmin-card-list\"><p id=7><a href=/7>")

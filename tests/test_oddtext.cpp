@@ -1,8 +1,11 @@
 // Odd characters from the site are data: bidirectional controls in a number
 // or a message are shown, never obeyed, so that no text reads otherwise than
-// it is; what is stored and copied stays as it came.
+// it is; what is stored and copied stays as it came. A raw NUL reads as
+// U+FFFD and does not end the page.
+#include "messages/messagepage.h"
 #include "messages/messagereader.h"
 #include "number/numberpage.h"
+#include "pages.h"
 #include "testmain.h"
 #include "widgets/bidicontrols.h"
 #include "widgets/celltextdelegate.h"
@@ -61,6 +64,7 @@ private slots:
     void controlsAreShown();
     void shownTextReadsInItsOrder();
     void cellsShowWhatTheyHoldUnchanged();
+    void aNulDoesNotEndAMessagePage();
 };
 
 void TestOddText::controlsAreShown_data()
@@ -127,6 +131,17 @@ void TestOddText::cellsShowWhatTheyHoldUnchanged()
     // The whole-text tip shows the control too.
     QVERIFY(
         wholeTextTip(QStringLiteral("码\u202E4321")).contains(QStringLiteral("码&lt;RLO&gt;4321")));
+}
+
+void TestOddText::aNulDoesNotEndAMessagePage()
+{
+    // (Listing pages: test_listingparser.)
+    const QString nul(QChar(0));
+    const QList<MessageEntry> entries = parseMessagePage(
+        Pages::messages({{"验证码" + nul + "1234", "t1"}, {"b", "t2"}, {"c", "t3"}}));
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.at(0).content, QStringLiteral("验证码\uFFFD1234"));
+    QCOMPARE(entries.at(2).content, QStringLiteral("c"));
 }
 
 TAVRIMO_TEST_MAIN(TestOddText)

@@ -332,7 +332,10 @@ void TestSideBySide::wholeProgramKeepsToFourRequests()
     QTRY_COMPARE_WITH_TIMEOUT(m_site->requestedPaths().size(), 4, 5000);
     m_window->get_mobile();
     QVERIFY(m_closer->boxes().isEmpty());
-    QCOMPARE(table()->rowCount(), 15);
+    // The quick rows first; the run's rows that waited may follow them.
+    for (int row = 0; row < 15; ++row) {
+        QCOMPARE(table()->item(row, 1)->text(), Pages::cards(row, 1).first().number);
+    }
     QVERIFY(!butadd()->isEnabled()); // the run goes on, its pages in flight
     routes.insert(Pages::messagePath(Pages::cards(0, 1).first().number), delayed(300));
     m_site->setRoutes(routes);

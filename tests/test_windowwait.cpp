@@ -1,8 +1,10 @@
 // The window waits for the site only so long: a read on the GUI thread (a
 // reader's first read, quick collection) ends within the window's limit
 // whatever the site does, with the usual reasons; F5 in a reader reads in the
-// background while every window stays live.
+// background while every window stays live. A close of the main window
+// asked during either wait is honoured when the wait ends.
 #include "localsite.h"
+#include "loopgaps.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
 #include "pages.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
+#include <QWindow>
 
 namespace {
 
@@ -41,28 +44,6 @@ SiteSettings programLimits(const LocalSite &site)
 // within the window's wait, and whole only long after it.
 constexpr int TrickleIntervalMs = WindowWaitMs / 5;
 
-// How late a timer on the GUI thread fires at worst while it runs: the
-// longest the event loop went without turning.
-class LoopGaps : public QObject
-{
-public:
-    LoopGaps()
-    {
-        m_timer.setInterval(TickMs);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
-        m_sinceTick.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return std::max(m_longest, m_sinceTick.elapsed()); }
-
-private:
-    static constexpr int TickMs = 20;
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longest = 0;
-};
-
 // A page that arrives late and then takes the parser long: an element open
 // in the one before, many times, and end tags that close none of them.
 QString lateSlowPage()
@@ -84,6 +65,8 @@ private slots:
     void firstReadEndsWithinTheWindowsLimit();
     void quickCollectionEndsWithinTheWindowsLimit();
     void f5ReadsInTheBackground();
+    void aCloseDuringTheWaitIsHonoured_data();
+    void aCloseDuringTheWaitIsHonoured();
 
 private:
     // What the window's limit allows at most: its limit, and the little it
@@ -236,6 +219,59 @@ void TestWindowWait::f5ReadsInTheBackground()
     QVERIFY(seen.cursorBack);
     QCOMPARE(m_fixture.site().requestedPaths(), (QStringList{MessagePath, MessagePath}));
     QVERIFY(closer.boxes().isEmpty());
+}
+
+void TestWindowWait::aCloseDuringTheWaitIsHonoured_data()
+{
+    QTest::addColumn<bool>("quick");
+    QTest::addColumn<bool>("fails");
+
+    // A failed read would open a box, a good one a reader; quick collection
+    // opens a box when a page fails.
+    QTest::newRow("first read that fails") << false << true;
+    QTest::newRow("first read that succeeds") << false << false;
+    QTest::newRow("quick collection that fails") << true << true;
+}
+
+void TestWindowWait::aCloseDuringTheWaitIsHonoured()
+{
+    QFETCH(bool, quick);
+    QFETCH(bool, fails);
+    // Within the window's wait, so that a good page is read, and well after
+    // the close is asked.
+    const int delayMs = WindowWaitMs * 3 / 5;
+    const QString page = quick ? Pages::listing(Pages::cards(0, 2))
+                               : Pages::messages({{QStringLiteral("m"), "t"}});
+    // Dropped short of its length, the page fails.
+    QJsonObject late =
+        fails ? LocalSite::fault(QStringLiteral("drop"), page) : LocalSite::page(page);
+    late.insert(QStringLiteral("delay_ms"), delayMs);
+    m_fixture.site().setRoutes({{quick ? QStringLiteral("/dl/0.html") : MessagePath, late}});
+    NumberWindow *window = m_fixture.window();
+    window->addItem({Number, "/l", "在线", "中国"});
+    m_fixture.table()->selectRow(0);
+    ModalCloser closer;
+    ReaderWatch readers([](MessageReader *reader) { reader->close(); });
+
+    // Due while the window waits, the close is asked as the window system
+    // asks it (the path that a box holds off) once the GUI thread looks.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 askedMs = -1;
+    QTimer::singleShot(200, window, [&] {
+        askedMs = clock.elapsed();
+        window->windowHandle()->close();
+    });
+    if (quick) {
+        window->get_mobile();
+    } else {
+        window->phone_read();
+    }
+
+    QVERIFY2(askedMs >= delayMs, qPrintable(QString::number(askedMs))); // not before the wait ended
+    QVERIFY(!window->isVisible());
+    QCOMPARE(closer.fullTexts(), QStringList());
+    QCOMPARE(readers.seen(), 0);
 }
 
 TAVRIMO_TEST_MAIN(TestWindowWait)

@@ -92,10 +92,22 @@ std::chrono::milliseconds since(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
+// libxml2 takes a NUL byte for the end of the page; a browser reads U+0000 as
+// U+FFFD and goes on, and so does the program.
+QByteArray parsedText(const QString &text)
+{
+    if (!text.contains(QChar(0))) {
+        return text.toUtf8();
+    }
+    QString replaced = text;
+    replaced.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    return replaced.toUtf8();
+}
+
 } // namespace
 
 HtmlDocument::HtmlDocument(const QString &text, std::chrono::milliseconds parseLimit)
-    : HtmlDocument(text.toUtf8(), parseLimit, Clock::now())
+    : HtmlDocument(parsedText(text), parseLimit, Clock::now())
 {
 }
 

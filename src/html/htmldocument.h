@@ -19,7 +19,8 @@ typedef struct _xmlXPathContext xmlXPathContext;
 class HtmlDocument
 {
 public:
-    // The text is already decoded; a charset named inside the page is ignored.
+    // The text is already decoded; a charset named inside the page is ignored,
+    // and a U+0000 in it reads as U+FFFD, as in a browser.
     // Throws SiteError when the parser finds no element at all, or when it
     // has not finished the page within `parseLimit` (see parseHtml()), the
     // wait for a large page's turn (LargeParseTurn) included.

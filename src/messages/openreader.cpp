@@ -7,10 +7,12 @@
 #include "readfailedbox.h"
 #include "trace/trace.h"
 #include "widgets/busycursor.h"
+#include "widgets/waitclose.h"
 #include "widgets/windowplacement.h"
 
 #include <QList>
 #include <QPointer>
+#include <QWidget>
 
 #include <optional>
 
@@ -60,6 +62,10 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner,
     const QString failure = messages->readFirst(client);
     client.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
     busy.reset();
+    // The main window closed meanwhile: no box, no reader.
+    if (owner && closedDuringWait(owner->window())) {
+        return;
+    }
     if (!failure.isEmpty()) {
         showReadFailedBox(owner, failure);
         return;

@@ -23,3 +23,12 @@ QString shortenedText(const QString &text, int length)
     }
     return text.left(endOfCharacters(text, 0, length - 1)) + QChar(0x2026);
 }
+
+QString cutAfterCharacters(const QString &text, int count)
+{
+    const int end = endOfCharacters(text, 0, count);
+    if (end == text.size()) {
+        return text;
+    }
+    return text.left(end) + QChar(0x2026);
+}

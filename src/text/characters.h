@@ -15,5 +15,9 @@ int endOfCharacters(const QString &text, int from, int count);
 // At most `length` characters of `text`; a text that is cut ends in "…",
 // which counts as one of them.
 QString shortenedText(const QString &text, int length);
+// The first `count` characters of `text`, and "…" after them when it has
+// more. Costs `count`, not the text's length: a cell draws a few hundred
+// characters of a value of millions.
+QString cutAfterCharacters(const QString &text, int count);
 
 #endif // TAVRIMO_CHARACTERS_H

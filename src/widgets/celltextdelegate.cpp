@@ -2,6 +2,7 @@
 
 #include "bidicontrols.h"
 #include "tooltiptext.h"
+#include "text/characters.h"
 #include "text/linebreaks.h"
 
 #include <QAbstractItemView>
@@ -18,7 +19,14 @@ CellTextDelegate::CellTextDelegate(Tips tips, QObject *parent)
 
 QString CellTextDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
-    return bidiControlsShown(lineBreaksAsSpaces(QStyledItemDelegate::displayText(value, locale)));
+    // Cut first: every paint and size hint lays out what this returns, and
+    // the base goes over all of a text it is given.
+    const QString text = value.userType() == QMetaType::QString
+        ? QStyledItemDelegate::displayText(
+            cutAfterCharacters(value.toString(), CellDrawnCharacters), locale)
+        : cutAfterCharacters(QStyledItemDelegate::displayText(value, locale),
+                             CellDrawnCharacters);
+    return bidiControlsShown(lineBreaksAsSpaces(text));
 }
 
 bool CellTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
@@ -43,8 +51,10 @@ QString wholeTextTip(const QString &text, const QString &more)
     // The site's text as it is: markup in a message is never interpreted, and
     // every space stays; bidirectional controls are shown, not obeyed. The
     // lines are broken here, not by the tip: left to itself it wraps a
-    // middling text into a narrow column.
-    QStringList lines = tipLines(bidiControlsShown(text), more);
+    // middling text into a narrow column. A tip's lines take at most this
+    // much of the text, breaks included; the rest is not looked at.
+    const int used = TipLines * (TipLineLength + 2) + 1;
+    QStringList lines = tipLines(bidiControlsShown(cutAfterCharacters(text, used)), more);
     for (QString &line : lines) {
         line = line.toHtmlEscaped();
     }

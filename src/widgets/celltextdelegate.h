@@ -3,10 +3,15 @@
 
 #include <QStyledItemDelegate>
 
+// How much of a text a cell draws: more than any cell is wide enough to show.
+constexpr int CellDrawnCharacters = 300;
+
 // Draws a cell's text on one line: a value that holds line breaks would
 // otherwise draw as a bare "…" (a number sent as "\r\n138…\r\n" showed
 // nothing), and with its bidirectional controls shown (bidiControlsShown()).
-// Only the drawing changes; the item's text stays as it came.
+// Only the drawing changes; the item's text stays as it came. A cell draws at
+// most CellDrawnCharacters of it, then "…": laying a text out costs its
+// length, and a cell of two million digits took over half a second to paint.
 // With whole-text tips, hovering a filled cell shows its text, line breaks
 // included, as plain text, in lines that fit the screen; a text too long for
 // a tip ends in "…" and a line saying how to get the whole of it.

@@ -14,6 +14,7 @@
 #include "widgets/busycursor.h"
 #include "widgets/infobox.h"
 #include "widgets/linklabel.h"
+#include "widgets/waitclose.h"
 #include "widgets/windowplacement.h"
 #include "windowaccess.h"
 
@@ -151,6 +152,9 @@ void NumberWindow::get_mobile()
         quick = collectQuickListing(m_quickPages,
                                     [this](const NumberRecord &record) { addItem(record); });
         m_quickPages.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
+    }
+    if (closedDuringWait(this)) {
+        return;
     }
     // The rows already added stay.
     if (!quick.failure.isEmpty()) {
