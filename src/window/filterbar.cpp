@@ -155,14 +155,20 @@ bool FilterBar::eventFilter(QObject *watched, QEvent *event)
 void FilterBar::leave()
 {
     // What the user looked at stays in view as the other rows come back: the
-    // selected row, else the top row.
+    // selected row, else the top row. Once the table has laid the rows out.
     const std::optional<int> selected = m_table->selectedRow();
     const int top = m_table->rowAt(0);
     m_table->setRowFilter({});
     if (selected || top >= 0) {
-        m_table->scrollTo(m_table->model()->index(selected ? *selected : top, 0),
-                          selected ? QAbstractItemView::PositionAtCenter
-                                   : QAbstractItemView::PositionAtTop);
+        const QPersistentModelIndex anchor(m_table->model()->index(selected ? *selected : top, 0));
+        const auto hint = selected ? QAbstractItemView::PositionAtCenter
+                                   : QAbstractItemView::PositionAtTop;
+        NumberTable *table = m_table;
+        QTimer::singleShot(0, table, [table, anchor, hint] {
+            if (anchor.isValid()) {
+                table->scrollTo(anchor, hint);
+            }
+        });
     }
     if (QLayout *layout = parentWidget() ? parentWidget()->layout() : nullptr) {
         layout->removeWidget(this);
