@@ -240,11 +240,14 @@ void FilterBar::showShownCount()
 {
     const int total = m_table->rowCount();
     // As wide as the widest count of this many rows: the field and the lists
-    // beside it stay where they are as the count changes.
-    const QString widest = widestDigits(QString(QString::number(total).size(), QLatin1Char('0')),
-                                        m_shown->fontMetrics());
-    m_shown->setMinimumWidth(qMax(
-        m_shown->minimumWidth(),
-        m_shown->fontMetrics().horizontalAdvance(QStringLiteral("显示 %1 / %1").arg(widest))));
+    // beside it stay where they are as the count changes. Measured as the
+    // label measures itself, with a pixel for rounding.
+    const QFontMetrics metrics = m_shown->fontMetrics();
+    const QString widest = QStringLiteral("显示 %1 / %1").arg(widestDigits(
+        QString(QString::number(total).size(), QLatin1Char('0')), metrics));
+    const int width = qMax(metrics.horizontalAdvance(widest),
+                           metrics.size(Qt::TextSingleLine, widest).width())
+        + 1;
+    m_shown->setMinimumWidth(qMax(m_shown->minimumWidth(), width));
     m_shown->setText(QStringLiteral("显示 %1 / %2").arg(m_table->shownRowCount()).arg(total));
 }
