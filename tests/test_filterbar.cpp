@@ -1,3 +1,5 @@
+#include "modalcloser.h"
+#include "pages.h"
 #include "testmain.h"
 #include "window/filterbar.h"
 #include "window/numberfilter.h"
@@ -24,6 +26,7 @@ private slots:
     void closingKeepsTheRowInView_data();
     void closingKeepsTheRowInView();
     void countKeepsItsWidth();
+    void choiceNoRowHasAfterQuickCollection();
 
 private:
     // `count` rows; every fifth from Taiwan, the rest from China.
@@ -230,6 +233,44 @@ void TestFilterBar::countKeepsItsWidth()
     numberField()->clear();
     QCOMPARE(shown()->text(), QStringLiteral("显示 800 / 800"));
     QCOMPARE(places(), before);
+}
+
+void TestFilterBar::choiceNoRowHasAfterQuickCollection()
+{
+    // The run reads countries from the flag's alt, quick collection from its
+    // title: the same numbers' countries are written otherwise.
+    const auto card = [](const QString &number, const QString &alt, const QString &title) {
+        Pages::Card made;
+        made.number = number;
+        made.alt = alt;
+        made.title = title;
+        return made;
+    };
+    const QList<Pages::Card> cards{card("+886 900 000 001", "Taiwan", "中国台湾"),
+                                   card("+86 139 0000 0002", "China", "中国"),
+                                   card("+886 900 000 003", "Taiwan", "中国台湾")};
+    m_fixture.site().setRoutes({{Pages::listingPath(0), LocalSite::page(Pages::listing(cards))},
+                                {Pages::quickPath(0), LocalSite::page(Pages::listing(cards))},
+                                {Pages::quickPath(1), LocalSite::page(Pages::listing({}))},
+                                {Pages::quickPath(2), LocalSite::page(Pages::listing({}))}});
+    ModalCloser *closer = m_fixture.closer();
+    m_fixture.startRun(1);
+    QTRY_COMPARE(closer->texts(), QStringList{QStringLiteral("所有数据采集完毕!")});
+    m_window->openFilter();
+    countryBox()->setCurrentIndex(countryBox()->findText(QStringLiteral("Taiwan (2)")));
+    QCOMPARE(shown()->text(), QStringLiteral("显示 2 / 3"));
+
+    m_window->get_mobile();
+    QTRY_COMPARE(shown()->text(), QStringLiteral("显示 0 / 3"));
+    // The choice stays, with no rows, beside the countries there are now: the
+    // empty table says why, and the next run of that country is filtered.
+    QTRY_COMPARE(countryBox()->currentText(), QStringLiteral("Taiwan (0)"));
+    QStringList entries;
+    for (int i = 0; i < countryBox()->count(); ++i) {
+        entries.append(countryBox()->itemText(i));
+    }
+    QCOMPARE(entries, (QStringList{"全部国家", "中国台湾 (2)", "中国 (1)", "Taiwan (0)"}));
+    QCOMPARE(closer->texts().size(), 1);
 }
 
 TAVRIMO_TEST_MAIN(TestFilterBar)
