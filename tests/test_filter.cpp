@@ -177,19 +177,20 @@ void TestFilter::shownRows_data()
     QTest::newRow("country") << ""
                              << "中国 (3)" << all << QStringList{"1", "5", "7"};
     QTest::newRow("status") << "" << all << "新号 (2)" << QStringList{"6", "7"};
+    // Each list counts the rows that the other parts let through.
     QTest::newRow("country and status") << ""
                                         << "中国香港 (2)"
-                                        << "在线 (4)" << QStringList{"3"};
+                                        << "在线 (1)" << QStringList{"3"};
     QTest::newRow("all three") << "139"
                                << "中国 (3)"
-                               << "在线 (4)" << QStringList{"1", "5"};
+                               << "在线 (2)" << QStringList{"1", "5"};
     QTest::newRow("digits and country") << "1390"
                                         << "中国澳门 (1)" << all << QStringList{"8"};
     QTest::newRow("no match") << "999"
-                              << "中国 (3)" << all << QStringList();
+                              << "中国 (0)" << all << QStringList();
     QTest::newRow("no row of that country and status") << ""
                                                        << "中国台湾 (1)"
-                                                       << "在线 (4)" << QStringList();
+                                                       << "在线 (0)" << QStringList();
 }
 
 void TestFilter::shownRows()
@@ -331,8 +332,9 @@ void TestFilter::choicesCountRowsAndKeepTheChoice()
              (QStringList{"全部国家", "中国香港 (5)", "中国 (4)", "中国台湾 (1)", "中国澳门 (1)",
                           " 新加坡 (1)"}));
     QCOMPARE(countryBox()->currentText(), QStringLiteral("中国香港 (5)"));
+    // The statuses count the rows of the country chosen; one without any stays.
     QCOMPARE(entries(statusBox()),
-             (QStringList{"全部状态", "在线 (6)", "新号 (3)", "热门 (2)", "即将下线 (1)"}));
+             (QStringList{"全部状态", "在线 (3)", "即将下线 (1)", "热门 (1)", "新号 (0)"}));
     QCOMPARE(shownIds(), (QStringList{"3", "4", "9", "10", "11"}));
     // The exact text, line break and all, is what is chosen.
     choose(countryBox(), QStringLiteral(" 新加坡 (1)"));
@@ -344,7 +346,7 @@ void TestFilter::choicesCountRowsAndKeepTheChoice()
     QTest::keyClick(table(), Qt::Key_Delete);
     QTRY_COMPARE(shownText(), QStringLiteral("显示 4 / 11"));
     QCOMPARE(entries(statusBox()),
-             (QStringList{"全部状态", "在线 (6)", "新号 (3)", "即将下线 (1)", "热门 (1)"}));
+             (QStringList{"全部状态", "在线 (3)", "即将下线 (1)", "新号 (0)", "热门 (0)"}));
     QCOMPARE(countryBox()->currentText(), QStringLiteral("中国香港 (4)"));
 
     // Cleared, the table holds none; the choice stays, for the rows to come.
@@ -603,7 +605,7 @@ void TestFilter::filterOpenDuringARun()
     QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 3, 5000);
     QCOMPARE(shownIds(), (QStringList{"1", "3"}));
     QTRY_COMPARE(shownText(), QStringLiteral("显示 2 / 3"));
-    QCOMPARE(entries(countryBox()), (QStringList{"全部国家", "China (2)", "Hong Kong (1)"}));
+    QCOMPARE(entries(countryBox()), (QStringList{"全部国家", "China (2)", "Hong Kong (0)"}));
 
     // Another filter while the second page is on its way: the rows that come
     // obey it, and the choices learn them.
@@ -613,9 +615,9 @@ void TestFilter::filterOpenDuringARun()
     QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 6, 5000);
     QCOMPARE(shownIds(), (QStringList{"1", "2", "5", "6"}));
     QTRY_COMPARE(entries(countryBox()),
-                 (QStringList{"全部国家", "China (3)", "Hong Kong (2)", "Macao (1)"}));
+                 (QStringList{"全部国家", "China (2)", "Hong Kong (1)", "Macao (1)"}));
     QCOMPARE(statusBox()->currentText(), QStringLiteral("在线 (4)"));
-    choose(countryBox(), QStringLiteral("Hong Kong (2)"));
+    choose(countryBox(), QStringLiteral("Hong Kong (1)"));
     QCOMPARE(shownIds(), QStringList{"2"});
 
     QTRY_COMPARE_WITH_TIMEOUT(closer.texts(), QStringList{QStringLiteral("所有数据采集完毕!")},
@@ -624,8 +626,8 @@ void TestFilter::filterOpenDuringARun()
     QCOMPARE(shownIds(), (QStringList{"2", "7"}));
     QTRY_COMPARE(shownText(), QStringLiteral("显示 2 / 8"));
     QCOMPARE(entries(countryBox()),
-             (QStringList{"全部国家", "China (3)", "Hong Kong (3)", "Macao (1)", "Taiwan (1)"}));
-    QCOMPARE(entries(statusBox()), (QStringList{"全部状态", "在线 (6)", "新号 (2)"}));
+             (QStringList{"全部国家", "China (2)", "Hong Kong (2)", "Macao (1)", "Taiwan (1)"}));
+    QCOMPARE(entries(statusBox()), (QStringList{"全部状态", "在线 (2)", "新号 (1)"}));
     QStringList ids;
     for (int i = 1; i <= 8; ++i) {
         ids.append(QString::number(i));

@@ -2,8 +2,13 @@
 
 #include "boxicon.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
+
+#include <memory>
 
 void showInfoBox(QWidget *parent, const QString &text, const QStringList &reasons)
 {
@@ -17,4 +22,19 @@ void showInfoBox(QWidget *parent, const QString &text, const QStringList &reason
     }
     sharpenInformationIcon(box);
     box.exec();
+}
+
+void showInfoBoxInTurn(QWidget *parent, const QString &text, const QStringList &reasons)
+{
+    auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!open || !parent) {
+        showInfoBox(parent, text, reasons);
+        return;
+    }
+    // Once, when that dialog is done and its own loop has returned.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(open, &QDialog::finished, parent, [=] {
+        QObject::disconnect(*once);
+        QTimer::singleShot(0, parent, [=] { showInfoBoxInTurn(parent, text, reasons); });
+    });
 }

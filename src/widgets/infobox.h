@@ -10,5 +10,9 @@ class QWidget;
 // plain text: a technical text is never taken for markup. Returns when the
 // box is closed.
 void showInfoBox(QWidget *parent, const QString &text, const QStringList &reasons = {});
+// The same box, one at a time: while a modal dialog is open (the about box,
+// the sponsor picture, another box) it waits until that one has closed, and
+// is not shown if `parent` has gone by then. Returns at once when it waits.
+void showInfoBoxInTurn(QWidget *parent, const QString &text, const QStringList &reasons = {});
 
 #endif // TAVRIMO_INFOBOX_H

@@ -89,6 +89,17 @@ void LinkLabel::activate()
     emit linkActivated(firstLink(text()));
 }
 
+QRect LinkLabel::focusFrameRect() const
+{
+    // The text's own size: the hint less the frame and margin around it.
+    const QMargins spacing(margin(), margin(), margin(), margin());
+    const QRect area = contentsRect().marginsRemoved(spacing);
+    const QSize textSize = sizeHint().shrunkBy(contentsMargins() + spacing).boundedTo(area.size());
+    const QRect text = QStyle::alignedRect(layoutDirection(), alignment(), textSize, area);
+    // A pixel of room on each side, within the label.
+    return text.adjusted(-1, -1, 1, 1).intersected(rect());
+}
+
 void LinkLabel::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
@@ -113,6 +124,7 @@ void LinkLabel::paintEvent(QPaintEvent *event)
     QStylePainter painter(this);
     QStyleOptionFocusRect frame;
     frame.initFrom(this);
+    frame.rect = focusFrameRect();
     frame.backgroundColor = palette().color(backgroundRole());
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }

@@ -17,6 +17,9 @@ public:
 
     // Opens the first link, as a click on it does.
     void activate();
+    // Where the focus frame goes: around the text, however wide the label is
+    // laid out.
+    QRect focusFrameRect() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

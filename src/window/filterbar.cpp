@@ -4,6 +4,7 @@
 #include "numbertable.h"
 #include "widgets/celltextdelegate.h"
 #include "widgets/readerlabel.h"
+#include "widgets/textcolumns.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -101,11 +102,16 @@ FilterBar::FilterBar(NumberTable *table, QWidget *parent)
     connect(rows, &QAbstractItemModel::dataChanged, this, &FilterBar::recountLater);
 
     connect(m_close, &QToolButton::clicked, this, &FilterBar::leave);
-    connect(m_number, &QLineEdit::textChanged, this, &FilterBar::applyFilter);
+    // Each list counts what the other parts let through; a list is not
+    // refilled while its own choice changes.
+    connect(m_number, &QLineEdit::textChanged, this,
+            [this] { applyFilter({m_country, m_status}); });
     connect(m_country, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &FilterBar::applyFilter);
+            [this] { applyFilter({m_status}); });
     connect(m_status, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &FilterBar::applyFilter);
+            [this] { applyFilter({m_country}); });
+    // Escape in the table too, where an open editor does not pass it on.
+    m_table->installEventFilter(this);
     recount();
 }
 
@@ -134,9 +140,36 @@ void FilterBar::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+bool FilterBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            leave();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FilterBar::leave()
 {
+    // What the user looked at stays in view as the other rows come back: the
+    // selected row, else the top row. Once the table has laid the rows out.
+    const std::optional<int> selected = m_table->selectedRow();
+    const int top = m_table->rowAt(0);
     m_table->setRowFilter({});
+    if (selected || top >= 0) {
+        const QPersistentModelIndex anchor(m_table->model()->index(selected ? *selected : top, 0));
+        const auto hint = selected ? QAbstractItemView::PositionAtCenter
+                                   : QAbstractItemView::PositionAtTop;
+        NumberTable *table = m_table;
+        QTimer::singleShot(0, table, [table, anchor, hint] {
+            if (anchor.isValid()) {
+                table->scrollTo(anchor, hint);
+            }
+        });
+    }
     if (QLayout *layout = parentWidget() ? parentWidget()->layout() : nullptr) {
         layout->removeWidget(this);
     }
@@ -147,7 +180,7 @@ void FilterBar::leave()
     emit closed();
 }
 
-void FilterBar::applyFilter()
+NumberFilter FilterBar::currentFilter() const
 {
     NumberFilter filter;
     filter.digits = numberDigits(m_number->text());
@@ -157,8 +190,16 @@ void FilterBar::applyFilter()
     if (m_status->currentIndex() > 0) {
         filter.status = m_status->currentData().toString();
     }
-    m_table->setRowFilter(filter);
+    return filter;
+}
+
+void FilterBar::applyFilter(std::initializer_list<QComboBox *> stale)
+{
+    m_table->setRowFilter(currentFilter());
     showShownCount();
+    for (QComboBox *box : stale) {
+        refill(box);
+    }
 }
 
 void FilterBar::recountLater()
@@ -171,16 +212,42 @@ void FilterBar::recountLater()
 void FilterBar::recount()
 {
     showShownCount();
-    if (m_country->view()->isVisible() || m_status->view()->isVisible()) {
+    refill(m_country);
+    refill(m_status);
+}
+
+void FilterBar::refill(QComboBox *box)
+{
+    if (box->view()->isVisible()) {
         m_recount.start(RecountWhileListOpenMs);
         return;
     }
-    fillChoices(m_country, QStringLiteral("全部国家"), countTexts(m_table->countries()));
-    fillChoices(m_status, QStringLiteral("全部状态"), countTexts(m_table->statuses()));
+    QVector<FilterRow> rows;
+    rows.reserve(m_table->rowCount());
+    const QStringList statuses = m_table->statuses();
+    const QStringList countries = m_table->countries();
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        rows.append({m_table->rowNumber(row), statuses.at(row), countries.at(row)});
+    }
+    if (box == m_country) {
+        fillChoices(box, QStringLiteral("全部国家"), countryChoices(rows, currentFilter()));
+    } else {
+        fillChoices(box, QStringLiteral("全部状态"), statusChoices(rows, currentFilter()));
+    }
 }
 
 void FilterBar::showShownCount()
 {
-    m_shown->setText(
-        QStringLiteral("显示 %1 / %2").arg(m_table->shownRowCount()).arg(m_table->rowCount()));
+    const int total = m_table->rowCount();
+    // As wide as the widest count of this many rows: the field and the lists
+    // beside it stay where they are as the count changes. Measured as the
+    // label measures itself, with a pixel for rounding.
+    const QFontMetrics metrics = m_shown->fontMetrics();
+    const QString widest = QStringLiteral("显示 %1 / %1").arg(widestDigits(
+        QString(QString::number(total).size(), QLatin1Char('0')), metrics));
+    const int width = qMax(metrics.horizontalAdvance(widest),
+                           metrics.size(Qt::TextSingleLine, widest).width())
+        + 1;
+    m_shown->setMinimumWidth(qMax(m_shown->minimumWidth(), width));
+    m_shown->setText(QStringLiteral("显示 %1 / %2").arg(m_table->shownRowCount()).arg(total));
 }

@@ -1,8 +1,12 @@
 #ifndef TAVRIMO_FILTERBAR_H
 #define TAVRIMO_FILTERBAR_H
 
+#include "numberfilter.h"
+
 #include <QTimer>
 #include <QWidget>
+
+#include <initializer_list>
 
 class NumberTable;
 class QComboBox;
@@ -13,7 +17,8 @@ class QToolButton;
 // A bar that shows only some rows of the number table: those whose number
 // holds the typed digits, of the country and status chosen among those in the
 // table, with how many rows that leaves. It filters the table as its fields
-// change. Escape or its close button shows every row again and takes it away.
+// change. Escape (in the bar, or in the table outside of editing a cell) or
+// its close button shows every row again and takes it away.
 class FilterBar : public QWidget
 {
     Q_OBJECT
@@ -32,10 +37,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void leave();
-    void applyFilter();
+    NumberFilter currentFilter() const;
+    // Filters the table; `stale` are the lists whose counts that changes.
+    void applyFilter(std::initializer_list<QComboBox *> stale);
+    // The list's choices counted anew, unless it is open: then a little later.
+    void refill(QComboBox *box);
     // Once the event loop turns: rows came, went or changed.
     void recountLater();
     // The countries and statuses with their counts, and the shown count.

@@ -38,6 +38,29 @@ bool holdsDigits(const QString &text, const QString &digits)
     return false;
 }
 
+// Each text that `part` reads from the rows, counting the rows `others` lets
+// through.
+template <typename Part>
+QVector<TextCount> choices(const QVector<FilterRow> &rows, const NumberFilter &others, Part part)
+{
+    QVector<TextCount> counts;
+    QHash<QString, int> slot; // text -> its place in counts
+    for (const FilterRow &row : rows) {
+        const QString &text = part(row);
+        auto found = slot.constFind(text);
+        if (found == slot.constEnd()) {
+            found = slot.insert(text, counts.size());
+            counts.append({text, 0});
+        }
+        if (others.matches(row.number, row.status, row.country)) {
+            ++counts[*found].count;
+        }
+    }
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const TextCount &a, const TextCount &b) { return a.count > b.count; });
+    return counts;
+}
+
 } // namespace
 
 QString numberDigits(const QString &text)
@@ -95,4 +118,18 @@ QVector<TextCount> countTexts(const QStringList &texts)
     std::stable_sort(counts.begin(), counts.end(),
                      [](const TextCount &a, const TextCount &b) { return a.count > b.count; });
     return counts;
+}
+
+QVector<TextCount> countryChoices(const QVector<FilterRow> &rows, const NumberFilter &filter)
+{
+    NumberFilter others = filter;
+    others.country.reset();
+    return choices(rows, others, [](const FilterRow &row) -> const QString & { return row.country; });
+}
+
+QVector<TextCount> statusChoices(const QVector<FilterRow> &rows, const NumberFilter &filter)
+{
+    NumberFilter others = filter;
+    others.status.reset();
+    return choices(rows, others, [](const FilterRow &row) -> const QString & { return row.status; });
 }

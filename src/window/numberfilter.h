@@ -41,4 +41,20 @@ struct TextCount
 // first; texts that occur equally often keep the order they first occur in.
 QVector<TextCount> countTexts(const QStringList &texts);
 
+// What the filter reads of one row of the table.
+struct FilterRow
+{
+    QString number;
+    QString status;
+    QString country;
+};
+
+// The choices offered for a country, or a status: every country (status) the
+// rows hold, with how many of its rows the rest of the filter (the digits and
+// the status, or the country) lets through, so that a choice's count is the
+// number of rows that choosing it shows. A text none of whose rows get
+// through stays, with 0. Most first; equal counts in the order first seen.
+QVector<TextCount> countryChoices(const QVector<FilterRow> &rows, const NumberFilter &filter);
+QVector<TextCount> statusChoices(const QVector<FilterRow> &rows, const NumberFilter &filter);
+
 #endif // TAVRIMO_NUMBERFILTER_H

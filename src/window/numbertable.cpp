@@ -1,6 +1,5 @@
 #include "numbertable.h"
 
-#include "collect/numberrecord.h"
 #include "collect/recordlimits.h"
 #include "hiddenrows.h"
 #include "readcellitem.h"
@@ -247,6 +246,12 @@ void NumberTable::rowsInserted(const QModelIndex &, int start, int)
     if (!m_holdButtons && start <= m_buttons->rowsNearView().second) {
         m_buttons->place();
     }
+}
+
+void NumberTable::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    m_buttons->release(start, end); // before the view forgets them (RowButtons::release)
+    QTableWidget::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void NumberTable::scrollContentsBy(int dx, int dy)

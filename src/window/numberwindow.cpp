@@ -90,9 +90,10 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     connect(my_thread, &RunController::progressed, progress, &QProgressBar::setValue);
     connect(my_thread, &RunController::finished, this,
             [this](const QString &text, const QStringList &reasons) {
-                // Numbers left out to keep the table within bounds are said too.
-                showInfo(
-                    text,
+                // Numbers left out to keep the table within bounds are said
+                // too; an about box or sponsor picture open is closed first.
+                showInfoBoxInTurn(
+                    this, text,
                     reasons
                         + recordLimitNotes(my_thread->pagesCut(), tableWidget->refusedRecords()));
             });

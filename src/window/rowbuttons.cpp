@@ -69,17 +69,7 @@ void RowButtons::place()
         }
         m_cells = kept;
         for (const QPersistentModelIndex &cell : qAsConst(leaving)) {
-            QWidget *button = m_view->indexWidget(cell);
-            if (!button) {
-                continue;
-            }
-            // Hidden with the focus, a button would hand it on to the table
-            // as Tab does, which moves the current cell and scrolls back to it.
-            if (button->hasFocus()) {
-                m_view->setFocus(Qt::OtherFocusReason);
-            }
-            button->hide();
-            m_view->setIndexWidget(cell, nullptr);
+            releaseButton(cell);
         }
         // A hidden row costs no more than this look at it.
         for (int row = wanted.first; row <= wanted.second; ++row) {
@@ -90,6 +80,34 @@ void RowButtons::place()
         }
     } while (m_placeAgain);
     m_placing = false;
+}
+
+void RowButtons::release(int first, int last)
+{
+    QVector<QPersistentModelIndex> kept;
+    for (const QPersistentModelIndex &cell : qAsConst(m_cells)) {
+        if (cell.isValid() && cell.row() >= first && cell.row() <= last) {
+            releaseButton(cell);
+        } else {
+            kept.append(cell);
+        }
+    }
+    m_cells = kept;
+}
+
+void RowButtons::releaseButton(const QPersistentModelIndex &cell)
+{
+    QWidget *button = m_view->indexWidget(cell);
+    if (!button) {
+        return;
+    }
+    // Hidden with the focus, a button would hand it on to the table
+    // as Tab does, which moves the current cell and scrolls back to it.
+    if (button->hasFocus()) {
+        m_view->setFocus(Qt::OtherFocusReason);
+    }
+    button->hide();
+    m_view->setIndexWidget(cell, nullptr);
 }
 
 void RowButtons::makeButton(int row)

@@ -31,6 +31,12 @@ public:
     // Makes the buttons that shown rows near the view lack, releases those of
     // rows that moved away or were hidden.
     void place();
+    // Lets the view forget the buttons of rows [first, last], about to be
+    // removed. Left to the removal, a button is forgotten as the cell's
+    // widget but not as a widget the view keeps open, by address: an editor
+    // later made at that address counted as kept open, and neither Enter,
+    // Escape nor a click elsewhere closed it.
+    void release(int first, int last);
 
 signals:
     // The button of this row was pressed; the row is selected by then.
@@ -38,6 +44,7 @@ signals:
 
 private:
     void makeButton(int row);
+    void releaseButton(const QPersistentModelIndex &cell);
 
     QTableView *const m_view;
     const int m_column;
