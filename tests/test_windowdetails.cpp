@@ -1,6 +1,7 @@
 #include "pages.h"
 #include "testmain.h"
 #include "widgets/linklabel.h"
+#include "window/aboutbox.h"
 #include "window/sponsordialog.h"
 #include "windowfixture.h"
 
@@ -104,7 +105,7 @@ void TestWindowDetails::closingBoxWaitsItsTurn()
     }
     QVERIFY(openerClosed);
     QTRY_COMPARE(seen.size(), 2);
-    QCOMPARE(seen.first(), sponsor ? QStringLiteral("sponsor") : NumberWindow::aboutText());
+    QCOMPARE(seen.first(), sponsor ? QStringLiteral("sponsor") : aboutBoxText());
     QCOMPARE(seen.last(), QStringLiteral("所有数据采集完毕!"));
     QCOMPARE(mostAtOnce, 1);
 }
