@@ -1,12 +1,14 @@
 #include "htmldocument.h"
 
 #include "net/siteerror.h"
+#include "parsebudget.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -110,7 +112,13 @@ HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds par
     }
     m_pageBytes = utf8.size();
     // The wait for the turn counts against the limit.
-    m_doc = parseHtml(utf8, std::max(std::chrono::milliseconds(1), parseLimit - since(start)));
+    try {
+        m_doc = parseHtml(utf8, std::max(std::chrono::milliseconds(1), parseLimit - since(start)));
+    } catch (const SiteError &) {
+        // Given up at its limits: it may have taken all its memory budget.
+        m_turn.treeFreed(LargeParseTurn::HandBackAfter);
+        throw;
+    }
     if (!m_doc || !xmlDocGetRootElement(m_doc)) {
         if (m_doc) {
             xmlFreeDoc(m_doc);
@@ -130,7 +138,15 @@ HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds par
 HtmlDocument::~HtmlDocument()
 {
     xmlXPathFreeContext(m_context);
-    xmlFreeDoc(m_doc);
+    if (m_turn.large()) {
+        // Counts what the tree gives back, for the turn to decide when the
+        // heap goes back to the system.
+        const ParseBudget freeing(std::numeric_limits<qint64>::max());
+        xmlFreeDoc(m_doc);
+        m_turn.treeFreed(-freeing.used());
+    } else {
+        xmlFreeDoc(m_doc);
+    }
 }
 
 QStringList HtmlDocument::strings(const char *xpath) const

@@ -2,6 +2,7 @@
 
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
+#include "html/largeparseturn.h"
 #include "messagepage.h"
 #include "messagereader.h"
 #include "trace/trace.h"
@@ -58,6 +59,7 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner,
     client.setDeadline(QDeadlineTimer(client.settings().windowWaitMs));
     const QString failure = reader.load(number);
     client.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
+    LargeParseTurn::handBackHeap();
     busy.reset();
     if (!failure.isEmpty()) {
         showInfoBox(owner, QStringLiteral("阅读短信失败!"), {failure});

@@ -1,6 +1,7 @@
 #include "offthreadread.h"
 
 #include "app/siteclient.h"
+#include "html/largeparseturn.h"
 #include "jobs/jobthread.h"
 #include "messages/messagepage.h"
 
@@ -30,6 +31,7 @@ JobThread *readMessagePageOffThread(const SiteSettings &settings, const QString 
         [settings, address, result] {
             SiteClient client(settings);
             MessagePageRead read = readMessagePage(client, address);
+            LargeParseTurn::handBackHeap();
             const std::lock_guard<std::mutex> lock(result->mutex);
             result->read = std::move(read);
         },
