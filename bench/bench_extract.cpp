@@ -57,7 +57,9 @@ int measure(const BenchOptions &options)
         const auto program = [&text, &kept] {
             kept += parseListingPage(text, CountryAttribute::Alt).size();
         };
-        const auto guarded = [&text] { const HtmlDocument document(text); };
+        // From the page's bytes: converting the text to UTF-8 is extraction's
+        // own cost, not a safeguard's.
+        const auto guarded = [&bytes] { const HtmlDocument document = HtmlDocument::fromUtf8(bytes); };
 
         const double once = bare(3);
         if (once < 0) {

@@ -101,6 +101,11 @@ HtmlDocument::HtmlDocument(const QString &text, std::chrono::milliseconds parseL
 {
 }
 
+HtmlDocument HtmlDocument::fromUtf8(const QByteArray &utf8, std::chrono::milliseconds parseLimit)
+{
+    return HtmlDocument(utf8, parseLimit, Clock::now());
+}
+
 HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds parseLimit,
                            std::chrono::steady_clock::time_point start)
     : m_turn(utf8.size(), parseLimit)
