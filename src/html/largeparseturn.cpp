@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,10 +23,13 @@ struct Turn
     qint64 keptFree = 0;
 };
 
+// Never destroyed: a thread that gives the turn back while the program ends
+// (whose join ThreadSanitizer may not see, through Qt) must not find it gone.
 Turn &largeParse()
 {
-    static Turn turn;
-    return turn;
+    alignas(Turn) static unsigned char storage[sizeof(Turn)];
+    static Turn *const turn = new (storage) Turn;
+    return *turn;
 }
 
 bool takeTurn(std::chrono::milliseconds patience)
