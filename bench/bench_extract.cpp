@@ -1,10 +1,13 @@
-// Listing extraction: parseListingPage on a page of 40 cards and one of 2,000,
-// beside bare libxml2 reading the same bytes into a tree and freeing it; and
-// what the parse's time limit costs on its own: parseHtml beside that floor.
+// Listing extraction: parseListingPage on pages of 40 and 2,000 cards, beside
+// bare libxml2 reading the same bytes into a tree and freeing it in a process
+// of its own that installs none of our allocator hooks; and what the parse's
+// safeguards cost on their own: the parse as the program makes it (the large
+// page's turn, the time limit, the memory budget, the heap handed back) beside
+// that floor.
 #include "benchmain.h"
 #include "collect/listingparser.h"
+#include "floorprocess.h"
 #include "html/htmldocument.h"
-#include "html/htmlparse.h"
 #include "net/bodytext.h"
 #include "resulttable.h"
 #include "taketurns.h"
@@ -12,8 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-
-#include <libxml/HTMLparser.h>
 
 #include <cstdio>
 #include <functional>
@@ -49,46 +50,51 @@ int measure(const BenchOptions &options)
         const QString text = decodeBody(bytes, "text/html; charset=utf-8");
         const int cards = parseListingPage(text, CountryAttribute::Alt).size();
 
-        const auto bare = [&bytes] {
-            xmlFreeDoc(htmlReadMemory(bytes.constData(), bytes.size(), nullptr, "UTF-8",
-                                      HtmlDocument::ParseOptions));
-        };
+        FloorProcess floor(QStringLiteral("bench_extract_floor"),
+                           {path, QString::number(HtmlDocument::ParseOptions)});
+        const auto bare = [&floor](int passes) { return floor.perPass(passes); };
         int kept = 0;
         const auto program = [&text, &kept] {
             kept += parseListingPage(text, CountryAttribute::Alt).size();
         };
-        // The same bytes, read in pieces against the clock.
-        const auto timed = [&bytes] { xmlFreeDoc(parseHtml(bytes, DefaultParseLimit)); };
+        // From the page's bytes: converting the text to UTF-8 is extraction's
+        // own cost, not a safeguard's.
+        const auto guarded = [&bytes] { const HtmlDocument document = HtmlDocument::fromUtf8(bytes); };
 
-        const int passes = qMax(3, int(BlockMs / qMax(timePerPass(bare, 3), 0.001)));
-        timePerPass(program, passes); // not counted: warms caches and the allocator
-        timePerPass(timed, passes);
+        const double once = bare(3);
+        if (once < 0) {
+            std::fputs("the floor process did not answer\n", stderr);
+            return 1;
+        }
+        const int passes = qMax(3, int(BlockMs / qMax(once, 0.001)));
+        // Not counted: warms caches and the allocator, in both processes.
+        timePerPass(program, passes);
+        timePerPass(guarded, passes);
+        bare(passes);
         QVector<double> programMs;
         QVector<double> floorMs;
-        QVector<double> timedMs;
-        QVector<double> timedFloorMs;
+        QVector<double> guardedMs;
+        QVector<double> guardedFloorMs;
         for (int i = 0; i < options.repeats; ++i) {
             takeTurns(
                 i, [&] { programMs.append(timePerPass(program, passes)); },
-                [&] { floorMs.append(timePerPass(bare, passes)); });
+                [&] { floorMs.append(bare(passes)); });
             takeTurns(
-                i, [&] { timedMs.append(timePerPass(timed, passes)); },
-                [&] { timedFloorMs.append(timePerPass(bare, passes)); });
+                i, [&] { guardedMs.append(timePerPass(guarded, passes)); },
+                [&] { guardedFloorMs.append(bare(passes)); });
         }
         std::fprintf(stderr, "%s: %d cards, %lld bytes, %d passes a block: %.3f ms vs %.3f ms\n",
                      qPrintable(QFileInfo(path).fileName()), cards, qint64(bytes.size()), passes,
                      median(programMs), median(floorMs));
-        if (kept == 0 || cards == 0) {
-            std::fputs("the page holds no cards\n", stderr);
+        if (kept == 0 || cards == 0 || floorMs.contains(-1) || guardedFloorMs.contains(-1)) {
+            std::fputs("the page holds no cards, or the floor failed\n", stderr);
             return 1;
         }
-        // Only the ordinary page has a goal: a very large page's tree does
-        // not fit the cache, and XPath's walks over it wait on memory.
         results.throughput(QStringLiteral("extraction: %1-card page").arg(cards), median(programMs),
-                           median(floorMs), bytes.size(), cards <= 40 ? 0.70 : 0);
-        // No goal of its own: its cost counts in the extraction's above.
-        results.throughput(QStringLiteral("parse with the time limit: %1-card page").arg(cards),
-                           median(timedMs), median(timedFloorMs), bytes.size(), 0);
+                           median(floorMs), bytes.size(), 0.70);
+        // At most 5 % slower than the bare parse.
+        results.throughput(QStringLiteral("parse with its safeguards: %1-card page").arg(cards),
+                           median(guardedMs), median(guardedFloorMs), bytes.size(), 0.95);
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // Five readers watching their numbers, each polling every second, for 30 s
 // while the main window runs 20-page collections one after another: the
-// longest time the GUI thread could not turn. Beside it, for the record, the
-// same 30 s of runs with no reader open.
+// longest time the GUI thread could not turn, beside the same 30 s of runs
+// with no reader open: the stall the readers add is the figure.
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
 #include "benchmain.h"
@@ -108,9 +108,11 @@ int measure(const BenchOptions &options)
                  watching.worstLagMs, alone.runs, alone.worstLagMs);
 
     ResultTable results(options.results);
-    results.limit(QStringLiteral("5 readers watching at 1 s for 30 s during 20-page runs: "
-                                 "longest GUI stall"),
-                  watching.worstLagMs, QStringLiteral("ms"), 20);
+    // What watching costs is what it adds to the runs' own stall: their
+    // completion boxes make most of it.
+    results.added(QStringLiteral("5 readers watching at 1 s for 30 s during 20-page runs: "
+                                 "longest GUI stall, against the same runs with no reader"),
+                  watching.worstLagMs, alone.worstLagMs, QStringLiteral("ms"), 5);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 # Builds the benchmarks (Release, in build/bench), starts the demo site on
 # loopback, runs every benchmark beside its floor and prints the table.
 # Installs what is missing first. BENCH_REPEATS (default 7) scales the repetitions.
+# Every row carries the goal it is held to and whether it met it; the figures
+# inform, they fail nothing (only a benchmark that could not run exits non-zero).
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" curl fontconfig
 # The window's text is Chinese: measure it with the font it is shown in.
@@ -90,9 +92,21 @@ bench bench_rows --repeats "$repeats" --base "https://localhost:$rows_port" \
     --ca "$run/rowsite/ca.pem" || status=1
 bench bench_filter --repeats "$repeats" --base "https://localhost:$rows_port" \
     --ca "$run/rowsite/ca.pem" || status=1
+# A message read: at most 1.10x of curl fetching the same page warm.
 bench bench_read --repeats $((repeats * 2 + 1)) || status=1
+# Watching: at most 5 ms of GUI stall added to the same runs without readers.
 bench bench_watch || status=1
+# Against bare libxml2 in a process without our allocator hooks: at least
+# 0.70x at 40 and at 2,000 cards, the parse's safeguards costing at most 5 %.
 bench bench_extract --repeats $((repeats + 2)) "$run/page-40.html" "$run/page-2000.html" || status=1
+# The search for a number that works, beside its parallel floor: at most
+# 1.15x. Until its benchmark exists, its row says so.
+search_row="search for a number that works, against its parallel floor"
+if [ -x "$build/bench/bench_search" ]; then
+    bench bench_search --repeats "$repeats" || status=1
+else
+    printf '%s\t-\t-\t-\t<= 1.15x\tnot built yet\n' "$search_row" >>"$results"
+fi
 bench bench_table --repeats $((repeats * 2 + 1)) || status=1
 bench bench_startup --repeats $((repeats * 2 + 1)) || status=1
 

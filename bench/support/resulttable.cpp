@@ -63,6 +63,15 @@ void ResultTable::throughput(const QString &what, double programMs, double floor
            hasGoal ? met(ratio >= goal) : QStringLiteral("-")});
 }
 
+void ResultTable::added(const QString &what, double program, double floor, const QString &unit,
+                        double goalAdded)
+{
+    const double more = program - floor;
+    write({what, figure(program, unit), figure(floor, unit),
+           (more >= 0 ? QStringLiteral("+") : QString()) + figure(more, unit),
+           QStringLiteral("<= +") + figure(goalAdded, unit), met(floor >= 0 && more <= goalAdded)});
+}
+
 void ResultTable::limit(const QString &what, double value, const QString &unit, double goalValue)
 {
     write({what, figure(value, unit), figure(0, unit), QStringLiteral("-"),

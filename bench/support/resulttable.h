@@ -25,6 +25,10 @@ public:
     // a goal of 0 reports the figures without one.
     void throughput(const QString &what, double programMs, double floorMs, qint64 bytes,
                     double goal);
+    // A cost that the program adds to the same work without it (`floor`):
+    // program - floor must stay at most `goalAdded`.
+    void added(const QString &what, double program, double floor, const QString &unit,
+               double goalAdded);
     // A value whose floor is 0: it must stay at most `goalValue`.
     void limit(const QString &what, double value, const QString &unit, double goalValue);
 

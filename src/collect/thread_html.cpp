@@ -3,6 +3,7 @@
 #include "app/pageread.h"
 #include "app/parallelfetch.h"
 #include "app/urlqueue.h"
+#include "html/largeparseturn.h"
 #include "listingparser.h"
 #include "recordlimits.h"
 
@@ -60,6 +61,7 @@ void thread_html::run()
             qurl.take();
         }
     }
+    LargeParseTurn::handBackHeap();
     m_done = true;
     emit bools(m_done);
 }

@@ -1,12 +1,14 @@
 #include "htmldocument.h"
 
 #include "net/siteerror.h"
+#include "parsebudget.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -111,6 +113,11 @@ HtmlDocument::HtmlDocument(const QString &text, std::chrono::milliseconds parseL
 {
 }
 
+HtmlDocument HtmlDocument::fromUtf8(const QByteArray &utf8, std::chrono::milliseconds parseLimit)
+{
+    return HtmlDocument(utf8, parseLimit, Clock::now());
+}
+
 HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds parseLimit,
                            std::chrono::steady_clock::time_point start)
     : m_turn(utf8.size(), parseLimit)
@@ -122,7 +129,13 @@ HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds par
     }
     m_pageBytes = utf8.size();
     // The wait for the turn counts against the limit.
-    m_doc = parseHtml(utf8, std::max(std::chrono::milliseconds(1), parseLimit - since(start)));
+    try {
+        m_doc = parseHtml(utf8, std::max(std::chrono::milliseconds(1), parseLimit - since(start)));
+    } catch (const SiteError &) {
+        // Given up at its limits: it may have taken all its memory budget.
+        m_turn.treeFreed(LargeParseTurn::HandBackAfter);
+        throw;
+    }
     if (!m_doc || !xmlDocGetRootElement(m_doc)) {
         if (m_doc) {
             xmlFreeDoc(m_doc);
@@ -142,7 +155,15 @@ HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds par
 HtmlDocument::~HtmlDocument()
 {
     xmlXPathFreeContext(m_context);
-    xmlFreeDoc(m_doc);
+    if (m_turn.large()) {
+        // Counts what the tree gives back, for the turn to decide when the
+        // heap goes back to the system.
+        const ParseBudget freeing(std::numeric_limits<qint64>::max());
+        xmlFreeDoc(m_doc);
+        m_turn.treeFreed(-freeing.used());
+    } else {
+        xmlFreeDoc(m_doc);
+    }
 }
 
 QStringList HtmlDocument::strings(const char *xpath) const

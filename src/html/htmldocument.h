@@ -26,6 +26,9 @@ public:
     // wait for a large page's turn (LargeParseTurn) included.
     explicit HtmlDocument(const QString &text,
                           std::chrono::milliseconds parseLimit = DefaultParseLimit);
+    // The same from text already in UTF-8, the time limit counted from now.
+    static HtmlDocument fromUtf8(const QByteArray &utf8,
+                                 std::chrono::milliseconds parseLimit = DefaultParseLimit);
     // The options every page is parsed with (htmlReadMemory's), for anything
     // that must parse as the program does.
     static const int ParseOptions;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -18,12 +19,17 @@ struct Turn
     std::mutex mutex;
     std::condition_variable free;
     bool taken = false;
+    // Bytes of large trees freed since the heap was last handed back.
+    qint64 keptFree = 0;
 };
 
+// Never destroyed: a thread that gives the turn back while the program ends
+// (whose join ThreadSanitizer may not see, through Qt) must not find it gone.
 Turn &largeParse()
 {
-    static Turn turn;
-    return turn;
+    alignas(Turn) static unsigned char storage[sizeof(Turn)];
+    static Turn *const turn = new (storage) Turn;
+    return *turn;
 }
 
 bool takeTurn(std::chrono::milliseconds patience)
@@ -45,11 +51,24 @@ bool takeTurn(std::chrono::milliseconds patience)
     return true;
 }
 
-void giveTurnBack()
+// With the turn's mutex held.
+void handBack(Turn &turn)
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    turn.keptFree = 0;
+}
+
+void giveTurnBack(qint64 freed)
 {
     Turn &turn = largeParse();
     {
         const std::lock_guard<std::mutex> lock(turn.mutex);
+        turn.keptFree += std::max<qint64>(freed, 1);
+        if (turn.keptFree >= LargeParseTurn::HandBackAfter) {
+            handBack(turn);
+        }
         turn.taken = false;
     }
     turn.free.notify_one();
@@ -68,11 +87,15 @@ LargeParseTurn::LargeParseTurn(qsizetype textBytes, std::chrono::milliseconds pa
 LargeParseTurn::~LargeParseTurn()
 {
     if (m_large && m_held) {
-#if defined(__GLIBC__)
-        // The freed tree stays in the heap otherwise, hundreds of megabytes
-        // of it for the next large page to reuse or for no one.
-        malloc_trim(0);
-#endif
-        giveTurnBack();
+        giveTurnBack(m_freed);
+    }
+}
+
+void LargeParseTurn::handBackHeap()
+{
+    Turn &turn = largeParse();
+    const std::lock_guard<std::mutex> lock(turn.mutex);
+    if (turn.keptFree > 0) {
+        handBack(turn);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
+#include "html/largeparseturn.h"
 #include "messagereader.h"
 #include "number/numbermessages.h"
 #include "readfailedbox.h"
@@ -61,6 +62,7 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner,
     client.setDeadline(QDeadlineTimer(client.settings().windowWaitMs));
     const QString failure = messages->readFirst(client);
     client.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
+    LargeParseTurn::handBackHeap();
     busy.reset();
     // The main window closed meanwhile: no box, no reader.
     if (owner && closedDuringWait(owner->window())) {

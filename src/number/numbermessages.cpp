@@ -1,6 +1,7 @@
 #include "numbermessages.h"
 
 #include "app/siteclient.h"
+#include "html/largeparseturn.h"
 #include "messages/messagepage.h"
 #include "messages/pagegone.h"
 
@@ -81,7 +82,13 @@ void NumberMessages::startRead(Read read)
 {
     m_reading = read;
     m_slot.start<MessagePageRead>(
-        [client = m_client, address = m_address] { return readMessagePage(*client, address); },
+        [client = m_client, address = m_address] {
+            MessagePageRead page = readMessagePage(*client, address);
+            // A read in the background is an end too: a large page's tree
+            // goes back to the system now, not a few pages later.
+            LargeParseTurn::handBackHeap();
+            return page;
+        },
         [this, read](MessagePageRead page) {
             m_reading = Read::None;
             if (read == Read::Poll) {
