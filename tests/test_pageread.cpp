@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 
 // The one way every page is read: a result, or the reason the user is given.
@@ -44,7 +45,9 @@ void TestPageRead::givesReasonForWhateverWasThrown_data()
     QTest::newRow("nothing") << 0 << QString();
     QTest::newRow("site error") << 1 << QStringLiteral("网站证书验证失败");
     QTest::newRow("no document") << 2 << QStringLiteral("页面没有内容");
-    QTest::newRow("anything else") << 3 << QStringLiteral("网络错误：bad alloc here");
+    // Its own text goes to the trace only.
+    QTest::newRow("anything else") << 3 << QStringLiteral("网络错误");
+    QTest::newRow("memory ran out") << 4 << QStringLiteral("内存不足");
 }
 
 void TestPageRead::givesReasonForWhateverWasThrown()
@@ -59,6 +62,8 @@ void TestPageRead::givesReasonForWhateverWasThrown()
             throw SiteError(SiteError::Kind::NoDocument, QStringLiteral("no document"));
         case 3:
             throw std::runtime_error("bad alloc\nhere");
+        case 4:
+            throw std::bad_alloc();
         default:
             return QStringList{QStringLiteral("value")};
         }

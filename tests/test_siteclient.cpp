@@ -24,6 +24,8 @@ private slots:
     void followsHttpsRedirectsUpToTheLimit();
     void failsWithinItsLimits_data();
     void failsWithinItsLimits();
+    void refusesAddressesTooLongToSend_data();
+    void refusesAddressesTooLongToSend();
     void rejectsCertificateFromAnotherCa();
     void interruptedThreadStopsPromptly();
     void sendsNoCookieBack();
@@ -245,6 +247,47 @@ void TestSiteClient::failsWithinItsLimits()
     QCOMPARE(result.status, 0);
     // Stall limit 1.5 s, checked about once a second; total limit 6 s.
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestSiteClient::refusesAddressesTooLongToSend_data()
+{
+    QTest::addColumn<QString>("path"); // after the site's base
+    QTest::addColumn<bool>("sent");
+
+    const int base = m_site->base().size();
+    const int room = SiteClient::MaxAddressBytes - base - int(sizeof "/.html" - 1);
+    QTest::newRow("as long as may be sent") << "/" + QString(room, QLatin1Char('a')) + ".html" << true;
+    QTest::newRow("a byte longer") << "/" + QString(room + 1, QLatin1Char('a')) + ".html" << false;
+    // libcurl would send it, then time out; over 1 MiB it ran out of memory.
+    QTest::newRow("600 KB") << "/" + QString(600 * 1024, QLatin1Char('1')) + ".html" << false;
+    QTest::newRow("2 MiB") << "/" + QString(2 * 1024 * 1024, QLatin1Char('1')) + ".html" << false;
+    // Counted as sent: each of these characters is nine bytes percent-encoded.
+    QTest::newRow("short in characters, long encoded")
+        << "/" + QString(room / 9 + 1, QChar(0x4E2D)) + ".html" << false;
+}
+
+void TestSiteClient::refusesAddressesTooLongToSend()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, sent);
+    SiteClient client(m_site->settings());
+    QElapsedTimer clock;
+    clock.start();
+    const FetchResult result = client.fetchPage(m_site->base() + path);
+    if (sent) {
+        QVERIFY2(result.ok(), result.failure ? qPrintable(result.failure->technical) : "");
+        QCOMPARE(result.status, 404); // the demo site has no such page
+        QCOMPARE(m_site->requests().size(), 1);
+        return;
+    }
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->kind, PageFailure::Kind::AddressTooLong);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Refused before a request went out: the site saw none.
+    QVERIFY(m_site->requests().isEmpty());
+    // The client goes on with the next address.
+    QVERIFY(client.fetchPage(m_site->base() + "/china-phone-number/page/0.html").ok());
 }
 
 void TestSiteClient::rejectsCertificateFromAnotherCa()

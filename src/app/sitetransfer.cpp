@@ -28,7 +28,12 @@ size_t onBody(char *data, size_t size, size_t count, void *userData)
 
 size_t onHeader(char *, size_t size, size_t count, void *userData)
 {
-    static_cast<Transfer *>(userData)->sinceData.restart();
+    auto *transfer = static_cast<Transfer *>(userData);
+    transfer->sinceData.restart();
+    // A proxy's answer to CONNECT comes here too, before the connection is ready.
+    if (transfer->connected) {
+        transfer->answered = true;
+    }
     return size * count;
 }
 
@@ -84,6 +89,7 @@ TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode resu
     curl.easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &connects);
     facts.reachedFirstHop = connects > 0 || transfer.connected;
     facts.connected = transfer.connected;
+    facts.answered = transfer.answered;
     long systemError = 0;
     curl.easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
     facts.resetByPeer =

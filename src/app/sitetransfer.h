@@ -29,6 +29,7 @@ struct SiteClient::Transfer
     QString abortReason;
     PageFailure::Kind abortKind = PageFailure::Kind::Other;
     bool connected = false; // the connection (proxy tunnel and TLS too) was ready
+    bool answered = false;  // a header line of the site's answer came on this hop
     char errorText[CURL_ERROR_SIZE] = {};
 };
 

@@ -4,11 +4,13 @@
 
 QString emptyReaderText(const QString &number, int status, bool hasTable)
 {
-    if (status == 404 || status == 410) {
-        return QStringLiteral("该号码已不在网站上（%1）").arg(status);
-    }
     QString why = QStringLiteral("暂无短信");
-    if (isErrorStatus(status)) {
+    if (status == 404 || status == 410) {
+        why = QStringLiteral("已不在网站上（HTTP %1）").arg(status);
+        if (number.isEmpty()) {
+            return QStringLiteral("该号码") + why;
+        }
+    } else if (isErrorStatus(status)) {
         why = statusReason(status);
     } else if (!hasTable) {
         why = noMessageTableText();

@@ -61,8 +61,10 @@ PageFailure::Kind failureKind(const TransferFacts &facts)
     case CURLE_SSL_CIPHER:
         return Kind::InsecureTls;
     case CURLE_OPERATION_TIMEDOUT:
+        // Only a body that stopped coming is a download that ran out of
+        // time; a request the site never answered downloaded nothing.
         if (facts.connected) {
-            return Kind::TotalTimeout;
+            return facts.answered ? Kind::TotalTimeout : Kind::NoAnswer;
         }
         if (httpProxySilent(facts)) {
             return Kind::ProxyFailed;
@@ -79,7 +81,15 @@ PageFailure::Kind failureKind(const TransferFacts &facts)
         // We start from https, so an address of another scheme came from a
         // redirect; the same code also stands for a reply in an HTTP version
         // libcurl will not take.
-        return facts.leftHttps ? Kind::InsecureRedirect : Kind::Other;
+        return facts.leftHttps ? Kind::InsecureRedirect : Kind::BadReply;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return Kind::BadReply;
+    case CURLE_BAD_CONTENT_ENCODING:
+        // An encoding libcurl does not know, more than it stacks, or data
+        // that does not decode.
+        return Kind::BadEncoding;
+    case CURLE_OUT_OF_MEMORY:
+        return Kind::OutOfMemory;
     case CURLE_TOO_MANY_REDIRECTS:
         return Kind::TooManyRedirects;
     case CURLE_FILESIZE_EXCEEDED:
