@@ -312,8 +312,12 @@ void TestFeedback::reasonOfEveryOutcome_data()
     TransferFacts handshakeCut = facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true);
     handshakeCut.resetByPeer = true;
     QTest::newRow("handshake cut off by the site") << handshakeCut << lost;
-    QTest::newRow("handshake refused otherwise")
-        << facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true) << "网站的安全连接不符合要求";
+    QTest::newRow("handshake closed without a word")
+        << facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true) << lost;
+    TransferFacts handshakeRefused = facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true);
+    handshakeRefused.heardTls = true;
+    QTest::newRow("handshake refused by the site, an alert")
+        << handshakeRefused << "网站的安全连接不符合要求";
     QTest::newRow("no cipher in common")
         << facts(CURLE_SSL_CIPHER, P::None, 0, true) << "网站的安全连接不符合要求";
     QTest::newRow("oversized, counted by us")

@@ -8,6 +8,11 @@
 #include <QThread>
 
 #include <memory>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class TestSiteClient : public QObject
 {
@@ -26,6 +31,8 @@ private slots:
     void failsWithinItsLimits();
     void refusesAddressesTooLongToSend_data();
     void refusesAddressesTooLongToSend();
+    void handshakeCutOffIsALostConnection_data();
+    void handshakeCutOffIsALostConnection();
     void rejectsCertificateFromAnotherCa();
     void interruptedThreadStopsPromptly();
     void sendsNoCookieBack();
@@ -288,6 +295,50 @@ void TestSiteClient::refusesAddressesTooLongToSend()
     QVERIFY(m_site->requests().isEmpty());
     // The client goes on with the next address.
     QVERIFY(client.fetchPage(m_site->base() + "/china-phone-number/page/0.html").ok());
+}
+
+void TestSiteClient::handshakeCutOffIsALostConnection_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("closed after the client's hello") << false;
+    QTest::newRow("reset after the client's hello") << true;
+}
+
+// A server that reads the client's first TLS message and hangs up without a
+// word of TLS: a cut handshake, not one refused for its protocol or ciphers.
+void TestSiteClient::handshakeCutOffIsALostConnection()
+{
+    QFETCH(bool, reset);
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(server >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(server, reinterpret_cast<sockaddr *>(&address), length), 0);
+    QCOMPARE(::listen(server, 4), 0);
+    QCOMPARE(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    std::thread cutter([server, reset] {
+        const int connection = ::accept(server, nullptr, nullptr);
+        if (connection < 0) {
+            return;
+        }
+        char hello[4096];
+        (void)::recv(connection, hello, sizeof hello, 0);
+        if (reset) {
+            const linger now{1, 0};
+            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        }
+        ::close(connection);
+    });
+    SiteSettings settings = m_site->settings();
+    settings.siteBase = QStringLiteral("https://127.0.0.1:%1").arg(ntohs(address.sin_port));
+    SiteClient client(settings);
+    const FetchResult result = client.fetchPage(settings.siteBase + "/f.html");
+    cutter.join();
+    ::close(server);
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->kind, PageFailure::Kind::ConnectionLost);
 }
 
 void TestSiteClient::rejectsCertificateFromAnotherCa()

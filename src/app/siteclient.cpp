@@ -64,6 +64,10 @@ bool SiteClient::prepare()
     curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, SiteTransfer::onBody);
     curl.easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, SiteTransfer::onHeader);
     curl.easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, SiteTransfer::onConnected);
+    // Only libcurl's trace tells whether the site said anything in a failed
+    // handshake; its text goes nowhere.
+    curl.easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, SiteTransfer::onDebug);
+    curl.easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
     // Side by side, a transfer first waits to share a multiplexed (HTTP/2) connection.
     curl.easy_setopt(m_curl, CURLOPT_PIPEWAIT, 1L);
 
@@ -151,6 +155,7 @@ std::optional<PageFailure> SiteClient::beginTransfer(const QString &address)
     curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_DEBUGDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, transfer.errorText);
     return std::nullopt;
 }

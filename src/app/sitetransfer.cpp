@@ -62,6 +62,16 @@ int onConnected(void *userData, char *, char *, int, int)
     return CURL_PREREQFUNC_OK;
 }
 
+int onDebug(CURL *, curl_infotype type, char *, size_t, void *userData)
+{
+    auto *transfer = static_cast<Transfer *>(userData);
+    // A handshake the site answered, if only with an alert, is not one it cut.
+    if (type == CURLINFO_SSL_DATA_IN && !transfer->connected) {
+        transfer->heardTls = true;
+    }
+    return 0;
+}
+
 // What libcurl reports of a transfer that ended in `result`, for the reason
 // the user is given.
 TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode result,
@@ -90,6 +100,7 @@ TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode resu
     facts.reachedFirstHop = connects > 0 || transfer.connected;
     facts.connected = transfer.connected;
     facts.answered = transfer.answered;
+    facts.heardTls = transfer.heardTls;
     long systemError = 0;
     curl.easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
     facts.resetByPeer =

@@ -54,10 +54,11 @@ PageFailure::Kind failureKind(const TransferFacts &facts)
         }
         return Kind::ConnectionLost;
     case CURLE_SSL_CONNECT_ERROR:
-        // A handshake that the other end cut off, or one that came to no
-        // protocol version and cipher both sides accept; the library's own
-        // text goes to the trace only.
-        return facts.resetByPeer ? Kind::ConnectionLost : Kind::InsecureTls;
+        // A handshake that the other end cut off, reset or closed without a
+        // word of TLS, or one it refused (an alert): no protocol version and
+        // cipher both sides accept. The library's own text goes to the trace
+        // only.
+        return facts.resetByPeer || !facts.heardTls ? Kind::ConnectionLost : Kind::InsecureTls;
     case CURLE_SSL_CIPHER:
         return Kind::InsecureTls;
     case CURLE_OPERATION_TIMEDOUT:

@@ -27,6 +27,7 @@ struct TransferFacts
     bool connected = false;       // the connection to the site was ready: tunnel and TLS too
     bool answered = false;        // some of the site's answer (a header line) came on this hop
     bool resetByPeer = false; // the system reported the connection reset or cut by the other end
+    bool heardTls = false;    // the other end sent TLS data (a reply, an alert) in the handshake
     bool leftHttps = false;   // the last address libcurl went to is not https
 };
 
