@@ -223,6 +223,8 @@ void TestFeedback::wordsEveryKind_data()
     // libcurl's English stays in the trace.
     QTest::newRow("other") << K::Other << "Recv failure: Connection reset by peer"
                            << "网络错误";
+    QTest::newRow("other, on one line") << K::Other << "first\nsecond "
+                                        << "网络错误";
     QTest::newRow("other, no text") << K::Other << ""
                                     << "网络错误";
 }
