@@ -200,7 +200,7 @@ void TestAccess::readerSaysWhatItShows_data()
     QTest::newRow("no messages") << messages(0) << QStringLiteral("13800138000 暂无短信")
                                  << QString() << messages(25) << QString() << counted;
     QTest::newRow("gone, 404") << LocalSite::page(QStringLiteral("<p>404</p>"), 404)
-                               << QStringLiteral("该号码已不在网站上（404）") << QString()
+                               << QStringLiteral("13800138000 已不在网站上（HTTP 404）") << QString()
                                << messages(3) << QString() << QString();
     QTest::newRow("more than the rows") << messages(25) << QString() << counted << messages(0)
                                         << QStringLiteral("13800138000 暂无短信") << QString();

@@ -218,8 +218,8 @@ void TestCollection::emptyPagesStillComplete()
     choose(2);
     waitForCompletion();
     // Pages that were read and gave no number are not "all done".
-    QCOMPARE(m_closer->texts(),
-             QStringList{QStringLiteral("没有采集到号码：页面里没有找到号码（网站可能已改版）")});
+    QCOMPARE(m_closer->fullTexts(),
+             QStringList{QStringLiteral("没有采集到号码\n页面里没有找到号码（网站可能已改版）")});
     QCOMPARE(table()->rowCount(), 0);
     QCOMPARE(m_site->requestedPaths(), listingPaths(2));
 }

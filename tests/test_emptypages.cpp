@@ -30,8 +30,10 @@
 namespace {
 
 const QString Number = QStringLiteral("8613800004444");
-const QString Blocked = QStringLiteral("没有采集到号码：网站返回 HTTP 403");
-const QString Changed = QStringLiteral("没有采集到号码：页面里没有找到号码（网站可能已改版）");
+const QString NoNumbers = QStringLiteral("没有采集到号码");
+// The blocked site answers with a challenge page.
+const QString HumanCheck = QStringLiteral("网站要求在浏览器中完成人机验证（HTTP 403）");
+const QString Changed = QStringLiteral("页面里没有找到号码（网站可能已改版）");
 
 using Pages::listingPath;
 using Pages::messagePath;
@@ -39,6 +41,12 @@ using Pages::messagePath;
 QJsonObject challenge(int status = 403)
 {
     return LocalSite::page(Pages::document(QStringLiteral("<h1>请完成安全验证</h1>")), status);
+}
+
+// An error page that asks for nothing.
+QJsonObject refusal(int status)
+{
+    return LocalSite::page(Pages::document(QStringLiteral("<h1>Forbidden</h1>")), status);
 }
 
 QJsonObject maintenance()
@@ -148,16 +156,26 @@ void TestEmptyPages::runSaysWhyNoNumbers_data()
 
     const QJsonObject numbers = LocalSite::page(Pages::listing(Pages::cards(0, 2)));
     QTest::newRow("every page a challenge")
-        << "blocked" << QJsonObject() << 3 << 0 << Blocked << QString();
+        << "blocked" << QJsonObject() << 3 << 0 << NoNumbers << HumanCheck;
     QTest::newRow("every page in another layout")
-        << "changed" << QJsonObject() << 2 << 0 << Changed << QString();
+        << "changed" << QJsonObject() << 2 << 0 << NoNumbers << Changed;
+    QTest::newRow("every page refused, no check to pass")
+        << "ordinary"
+        << QJsonObject{{listingPath(0), refusal(403)}, {listingPath(1), refusal(403)}} << 2 << 0
+        << NoNumbers << QStringLiteral("网站拒绝了本程序的访问（HTTP 403）");
+    QTest::newRow("too many requests, then the site's own fault")
+        << "ordinary"
+        << QJsonObject{{listingPath(0), refusal(429)},
+                       {listingPath(1), refusal(503)},
+                       {listingPath(2), refusal(429)}}
+        << 3 << 0 << NoNumbers
+        << QStringLiteral("请求过于频繁，网站暂时拒绝访问（HTTP 429）\n网站自身出错（HTTP 503）");
     QTest::newRow("one page blocked among numbers")
         << "ordinary"
         << QJsonObject{{listingPath(0), numbers},
                        {listingPath(1), challenge()},
                        {listingPath(2), numbers}}
-        << 3 << 4 << QStringLiteral("数据采集完毕，其中 1 页没有号码（网站返回 HTTP 403）!")
-        << QString();
+        << 3 << 4 << QStringLiteral("数据采集完毕，其中 1 页没有号码!") << HumanCheck;
     QTest::newRow("a failed page beside a page without numbers")
         << "ordinary"
         << QJsonObject{{listingPath(0), numbers},
@@ -204,11 +222,9 @@ void TestEmptyPages::quickCollectionSaysWhyNoNumbers_data()
     QTest::addColumn<QString>("site");
     QTest::addColumn<QStringList>("boxes"); // each box's text and the lines under it
 
-    QTest::newRow("blocked") << "blocked"
-                             << QStringList{QStringLiteral("没有采集到号码\n网站返回 HTTP 403")};
-    QTest::newRow("another layout")
-        << "changed"
-        << QStringList{QStringLiteral("没有采集到号码\n页面里没有找到号码（网站可能已改版）")};
+    // Laid out as a run's closing box lays out the same reason.
+    QTest::newRow("blocked") << "blocked" << QStringList{NoNumbers + '\n' + HumanCheck};
+    QTest::newRow("another layout") << "changed" << QStringList{NoNumbers + '\n' + Changed};
     QTest::newRow("the site as it is: no box") << "ordinary" << QStringList();
 }
 
@@ -235,13 +251,19 @@ void TestEmptyPages::readerSaysWhyItIsEmpty_data()
     QTest::addColumn<QJsonObject>("page"); // on the ordinary site
     QTest::addColumn<QString>("empty");
 
-    QTest::newRow("a challenge") << "blocked" << QJsonObject()
-                                 << Number + QStringLiteral(" 网站返回错误（HTTP 403）");
+    // The blocked site's page asks for a check in a browser: the reader says
+    // so, as the run's box does.
+    QTest::newRow("a challenge") << "blocked" << QJsonObject() << Number + " " + HumanCheck;
+    QTest::newRow("a refusal") << "ordinary" << refusal(403)
+                               << Number + QStringLiteral(" 网站拒绝了本程序的访问（HTTP 403）");
     QTest::newRow("another layout")
         << "changed" << QJsonObject()
         << Number + QStringLiteral(" 页面里没有短信列表（网站可能已改版）");
-    QTest::newRow("503") << "ordinary" << challenge(503)
-                         << Number + QStringLiteral(" 网站返回错误（HTTP 503）");
+    QTest::newRow("503") << "ordinary" << refusal(503)
+                         << Number + QStringLiteral(" 网站自身出错（HTTP 503）");
+    QTest::newRow("a challenge, 503")
+        << "ordinary" << challenge(503)
+        << Number + QStringLiteral(" 网站要求在浏览器中完成人机验证（HTTP 503）");
     QTest::newRow("a maintenance page")
         << "ordinary" << maintenance()
         << Number + QStringLiteral(" 页面里没有短信列表（网站可能已改版）");
@@ -303,8 +325,10 @@ void TestEmptyPages::watchedPageGoesAwayAndComesBack_data()
         << maintenance() << true
         << QStringLiteral("自动刷新中 · 上次失败：页面里没有短信列表（网站可能已改版） · ");
     QTest::newRow("a challenge, 403")
-        << challenge() << true
-        << QStringLiteral("自动刷新中 · 上次失败：网站返回错误（HTTP 403） · ");
+        << challenge() << true << QStringLiteral("自动刷新中 · 上次失败：") + HumanCheck + " · ";
+    QTest::newRow("a refusal, 403")
+        << refusal(403) << true
+        << QStringLiteral("自动刷新中 · 上次失败：网站拒绝了本程序的访问（HTTP 403） · ");
     // A number whose texts are all gone is read as such: the rows go.
     QTest::newRow("the table without rows")
         << messagesRoute({}) << false << QStringLiteral("自动刷新中 · 上次 ");

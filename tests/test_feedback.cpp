@@ -1,6 +1,7 @@
 // What the user is told: the reason under the first line of every failure
 // box, the box of a run whose every page failed, the busy cursor while the GUI
 // thread waits on the site. The wording itself is checked first, without a site.
+#include "app/pageread.h"
 #include "collect/thread_html.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
@@ -10,6 +11,7 @@
 #include "pages.h"
 #include "readerwatch.h"
 #include "reasons/failurereason.h"
+#include "reasons/humancheck.h"
 #include "testmain.h"
 #include "windowfixture.h"
 
@@ -26,6 +28,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <new>
 #include <stdexcept>
 
 enum class Action
@@ -45,7 +48,10 @@ enum class Failure
     RedirectsToHttp,
     TooManyRedirects,
     Stalls,
-    TooSlow, // answers after the whole transfer's limit
+    TooSlow,          // answers after the whole transfer's limit
+    BodyStops,        // half the body, then silence past the whole transfer's limit
+    StackedEncodings, // six content encodings, one more than libcurl takes
+    UnknownEncoding,
     Oversized,
     NoDocument,
     TooComplex, // a page the parser does not finish within its limit
@@ -110,6 +116,8 @@ private slots:
     void reasonsAreDistinctInOrder();
     void reasonOfEveryOutcome_data();
     void reasonOfEveryOutcome();
+    void humanCheckPages_data();
+    void humanCheckPages();
     void proxyFromEnvironment_data();
     void proxyFromEnvironment();
 
@@ -119,6 +127,7 @@ private slots:
     void runWithSomePagesFailedListsTheirReasons();
     void busyCursorWhileQuickCollectionWaits();
     void replyWithoutStatusLineIsNoRedirect();
+    void overlongNumberIsNeverSent();
     void busyCursorWhileReadWaits();
 
 private:
@@ -196,19 +205,26 @@ void TestFeedback::wordsEveryKind_data()
     QTest::newRow("stalled") << K::Stalled << text << "网站长时间没有响应";
     QTest::newRow("connection lost") << K::ConnectionLost << text << "连接中断";
     QTest::newRow("total timeout") << K::TotalTimeout << text << "下载超时";
+    QTest::newRow("no answer in time") << K::NoAnswer << text << "网站没有及时响应";
     QTest::newRow("certificate") << K::Certificate << text << "网站证书验证失败";
     QTest::newRow("insecure redirect")
         << K::InsecureRedirect << text << "网站重定向到了非 HTTPS 地址";
     QTest::newRow("too many redirects") << K::TooManyRedirects << text << "重定向次数过多";
     QTest::newRow("too large") << K::TooLarge << text << "页面过大";
+    QTest::newRow("bad encoding") << K::BadEncoding << "Unrecognized content encoding type"
+                                  << "网站发来的页面无法解码";
+    QTest::newRow("bad reply") << K::BadReply << text << "网站的回应无法识别";
+    QTest::newRow("address too long") << K::AddressTooLong << text << "页面地址过长，请求未发送";
+    QTest::newRow("out of memory") << K::OutOfMemory << "Out of memory" << "内存不足";
     QTest::newRow("no document") << K::NoDocument << text << "页面没有内容";
     QTest::newRow("too complex") << K::TooComplex << text << "页面过于复杂";
     QTest::newRow("proxy failed") << K::ProxyFailed << text << "代理连接失败";
     QTest::newRow("interrupted") << K::Interrupted << text << "操作已中断";
+    // libcurl's English stays in the trace.
     QTest::newRow("other") << K::Other << "Recv failure: Connection reset by peer"
-                           << "网络错误：Recv failure: Connection reset by peer";
+                           << "网络错误";
     QTest::newRow("other, on one line") << K::Other << "first\nsecond "
-                                        << "网络错误：first second";
+                                        << "网络错误";
     QTest::newRow("other, no text") << K::Other << ""
                                     << "网络错误";
 }
@@ -235,9 +251,11 @@ void TestFeedback::reasonsAreDistinctInOrder()
     addReason(reasons, QStringLiteral("b"));
     addReason(reasons, QStringLiteral("c"));
     QCOMPARE(reasons, (QStringList{"b", "a", "c"}));
-    // Anything that is not a SiteError reads as a network error of its own text.
-    QCOMPARE(failureReason(std::runtime_error("boom")), QStringLiteral("网络错误：boom"));
-    QCOMPARE(failureReason(SiteError(QStringLiteral("plain"))), QStringLiteral("网络错误：plain"));
+    // Anything that is not a SiteError reads as a network error, its own
+    // text for the trace; memory that ran out says so.
+    QCOMPARE(failureReason(std::runtime_error("boom")), QStringLiteral("网络错误"));
+    QCOMPARE(failureReason(SiteError(QStringLiteral("plain"))), QStringLiteral("网络错误"));
+    QCOMPARE(failureReason(std::bad_alloc()), QStringLiteral("内存不足"));
 }
 
 void TestFeedback::reasonOfEveryOutcome_data()
@@ -273,8 +291,12 @@ void TestFeedback::reasonOfEveryOutcome_data()
     QTest::newRow("no TCP connection in time") << facts(CURLE_OPERATION_TIMEDOUT) << timeout;
     QTest::newRow("TLS handshake never answered")
         << facts(CURLE_OPERATION_TIMEDOUT, P::None, 0, true) << timeout;
-    QTest::newRow("transfer past its limit")
-        << facts(CURLE_OPERATION_TIMEDOUT, P::None, 0, true, true) << "下载超时";
+    // Nothing of an answer came: nothing was downloaded.
+    QTest::newRow("request unanswered past the limit")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::None, 0, true, true) << "网站没有及时响应";
+    TransferFacts bodyStopped = facts(CURLE_OPERATION_TIMEDOUT, P::None, 0, true, true);
+    bodyStopped.answered = true;
+    QTest::newRow("answer begun, past the limit") << bodyStopped << "下载超时";
     QTest::newRow("untrusted certificate")
         << facts(CURLE_PEER_FAILED_VERIFICATION, P::None, 0, true) << "网站证书验证失败";
     QTest::newRow("handshake reset") << facts(CURLE_RECV_ERROR, P::None, 0, true) << lost;
@@ -292,8 +314,12 @@ void TestFeedback::reasonOfEveryOutcome_data()
     TransferFacts handshakeCut = facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true);
     handshakeCut.resetByPeer = true;
     QTest::newRow("handshake cut off by the site") << handshakeCut << lost;
-    QTest::newRow("handshake refused otherwise")
-        << facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true) << "网站的安全连接不符合要求";
+    QTest::newRow("handshake closed without a word")
+        << facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true) << lost;
+    TransferFacts handshakeRefused = facts(CURLE_SSL_CONNECT_ERROR, P::None, 0, true);
+    handshakeRefused.heardTls = true;
+    QTest::newRow("handshake refused by the site, an alert")
+        << handshakeRefused << "网站的安全连接不符合要求";
     QTest::newRow("no cipher in common")
         << facts(CURLE_SSL_CIPHER, P::None, 0, true) << "网站的安全连接不符合要求";
     QTest::newRow("oversized, counted by us")
@@ -336,8 +362,11 @@ void TestFeedback::reasonOfEveryOutcome_data()
         << facts(CURLE_PARTIAL_FILE, P::Http, 200, true, true) << lost;
     QTest::newRow("tunnel up, certificate of another")
         << facts(CURLE_PEER_FAILED_VERIFICATION, P::Http, 200, true) << "网站证书验证失败";
-    QTest::newRow("tunnel up, transfer past its limit")
-        << facts(CURLE_OPERATION_TIMEDOUT, P::Http, 200, true, true) << "下载超时";
+    QTest::newRow("tunnel up, request unanswered past the limit")
+        << facts(CURLE_OPERATION_TIMEDOUT, P::Http, 200, true, true) << "网站没有及时响应";
+    TransferFacts tunnelBodyStopped = facts(CURLE_OPERATION_TIMEDOUT, P::Http, 200, true, true);
+    tunnelBodyStopped.answered = true;
+    QTest::newRow("tunnel up, answer begun, past the limit") << tunnelBodyStopped << "下载超时";
     QTest::newRow("reused tunnel, reply cut off")
         << facts(CURLE_RECV_ERROR, P::Http, 0, false, true) << lost;
 
@@ -352,16 +381,22 @@ void TestFeedback::reasonOfEveryOutcome_data()
     QTest::newRow("SOCKS, transfer cut off")
         << facts(CURLE_RECV_ERROR, P::Socks, 0, true, true) << lost;
 
-    // Codes no other reason covers keep libcurl's text.
+    // Every code has a reason of ours; libcurl's text is for the trace.
     TransferFacts redirected = facts(CURLE_UNSUPPORTED_PROTOCOL, P::None, 0, true, true);
     redirected.leftHttps = true;
     QTest::newRow("redirect to http") << redirected << "网站重定向到了非 HTTPS 地址";
     QTest::newRow("reply without a status line")
-        << facts(CURLE_UNSUPPORTED_PROTOCOL, P::None, 0, true, true) << "网络错误：libcurl says so";
+        << facts(CURLE_UNSUPPORTED_PROTOCOL, P::None, 0, true, true) << "网站的回应无法识别";
+    QTest::newRow("weird reply")
+        << facts(CURLE_WEIRD_SERVER_REPLY, P::None, 0, true, true) << "网站的回应无法识别";
     QTest::newRow("bad content encoding")
-        << facts(CURLE_BAD_CONTENT_ENCODING, P::None, 0, true, true) << "网络错误：libcurl says so";
+        << facts(CURLE_BAD_CONTENT_ENCODING, P::None, 0, true, true) << "网站发来的页面无法解码";
+    QTest::newRow("out of memory")
+        << facts(CURLE_OUT_OF_MEMORY, P::None, 0, true, true) << "内存不足";
     QTest::newRow("write error not of ours")
-        << facts(CURLE_WRITE_ERROR, P::None, 0, true, true) << "网络错误：libcurl says so";
+        << facts(CURLE_WRITE_ERROR, P::None, 0, true, true) << "网络错误";
+    QTest::newRow("a code without a reason of its own")
+        << facts(CURLE_SSL_SHUTDOWN_FAILED, P::None, 0, true, true) << "网络错误";
 }
 
 void TestFeedback::reasonOfEveryOutcome()
@@ -369,6 +404,47 @@ void TestFeedback::reasonOfEveryOutcome()
     QFETCH(TransferFacts, facts);
     QFETCH(QString, reason);
     QCOMPARE(failureReason(failureKind(facts), QStringLiteral("libcurl says so")), reason);
+}
+
+void TestFeedback::humanCheckPages_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("asks");
+
+    QTest::newRow("the demo site's challenge")
+        << "<title>安全验证</title><h1>请完成安全验证</h1><div class=\"captcha\"></div>" << true;
+    QTest::newRow("a human check in Chinese") << "<p>请先完成人机验证</p>" << true;
+    QTest::newRow("a slider") << "<p>请拖动滑块完成滑动验证</p>" << true;
+    QTest::newRow("reCAPTCHA") << "<div class=\"g-recaptcha\" data-sitekey=\"k\"></div>" << true;
+    QTest::newRow("hCaptcha, any case") << "<div class=\"H-Captcha\"></div>" << true;
+    QTest::newRow("Turnstile") << "<div class=\"cf-turnstile\"></div>" << true;
+    QTest::newRow("a bot wall's script")
+        << "<script src=\"/cdn-cgi/challenge-platform/h/b/orchestrate/jsch/v1\"></script>"
+        << true;
+    QTest::newRow("a bot wall's form") << "<form id=\"challenge-form\" action=\"/?__cf_chl_f_tk=x\">"
+                                      << true;
+    QTest::newRow("waiting on a browser check")
+        << "<title>Just a moment...</title><p>Checking your browser before accessing</p>" << true;
+    QTest::newRow("prove a person") << "<p>Verify you are human by completing the action</p>" << true;
+    QTest::newRow("a plain refusal") << "<h1>403 Forbidden</h1><p>nginx</p>" << false;
+    QTest::newRow("access denied") << "<h1>Access Denied</h1><p>拒绝访问</p>" << false;
+    QTest::newRow("a server error") << "<h1>503 Service Unavailable</h1>" << false;
+    QTest::newRow("a code in a message is no check")
+        << "<td>您的验证码是 123456</td>" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestFeedback::humanCheckPages()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, asks);
+    QCOMPARE(asksForHumanCheck(page), asks);
+    // Only a page that came with an error status is taken for one.
+    QCOMPARE(pageAsksForHumanCheck(FetchResult::page(page, 403)), asks);
+    QVERIFY(!pageAsksForHumanCheck(FetchResult::page(page, 200)));
+    QCOMPARE(statusReason(403, asks),
+             asks ? QStringLiteral("网站要求在浏览器中完成人机验证（HTTP 403）")
+                  : QStringLiteral("网站拒绝了本程序的访问（HTTP 403）"));
 }
 
 void TestFeedback::proxyFromEnvironment_data()
@@ -457,7 +533,10 @@ void TestFeedback::boxNamesTheReason_data()
         {"redirect to http", Failure::RedirectsToHttp, "网站重定向到了非 HTTPS 地址"},
         {"too many redirects", Failure::TooManyRedirects, "重定向次数过多"},
         {"silence past the stall limit", Failure::Stalls, "网站长时间没有响应"},
-        {"slower than the total limit", Failure::TooSlow, "下载超时"},
+        {"no answer within the total limit", Failure::TooSlow, "网站没有及时响应"},
+        {"body stopped within the total limit", Failure::BodyStops, "下载超时"},
+        {"six stacked encodings", Failure::StackedEncodings, "网站发来的页面无法解码"},
+        {"unknown encoding", Failure::UnknownEncoding, "网站发来的页面无法解码"},
         {"oversized body", Failure::Oversized, "页面过大"},
         {"no document", Failure::NoDocument, "页面没有内容"},
         {"too complex to parse in time", Failure::TooComplex, "页面过于复杂"},
@@ -510,6 +589,22 @@ void TestFeedback::boxNamesTheReason()
         route.insert(QStringLiteral("delay_ms"), 6000);
         settings.totalTimeoutMs = 3000;
         settings.stallTimeoutMs = 8000;
+        break;
+    case Failure::BodyStops:
+        route = LocalSite::fault(QStringLiteral("stall-body"));
+        settings.totalTimeoutMs = 3000;
+        settings.stallTimeoutMs = 8000;
+        break;
+    case Failure::StackedEncodings:
+        route = LocalSite::page(Pages::listing(Pages::cards(0, 1)));
+        route.insert(QStringLiteral("headers"),
+                     QJsonObject{{QStringLiteral("Content-Encoding"),
+                                  QStringLiteral("gzip, gzip, gzip, gzip, gzip, gzip")}});
+        break;
+    case Failure::UnknownEncoding:
+        route = LocalSite::page(Pages::listing(Pages::cards(0, 1)));
+        route.insert(QStringLiteral("headers"),
+                     QJsonObject{{QStringLiteral("Content-Encoding"), QStringLiteral("x-tavrimo")}});
         break;
     case Failure::Oversized:
         route = LocalSite::fault(QStringLiteral("oversize"));
@@ -650,8 +745,24 @@ void TestFeedback::replyWithoutStatusLineIsNoRedirect()
     QCOMPARE(watch.seen(), 0);
     QCOMPARE(m_closer->boxes().size(), 1);
     QCOMPARE(m_closer->boxes().first().text, QStringLiteral("阅读短信失败!"));
-    QVERIFY2(m_closer->boxes().first().informativeText.startsWith(QStringLiteral("网络错误：")),
-             qPrintable(m_closer->boxes().first().informativeText));
+    QCOMPARE(m_closer->boxes().first().informativeText, QStringLiteral("网站的回应无法识别"));
+}
+
+void TestFeedback::overlongNumberIsNeverSent()
+{
+    // Over 1 MiB libcurl ran out of memory building the request; from some
+    // 500 KB it sent a request no server reads until the time limit.
+    m_window->addItem({QString(600 * 1024, QLatin1Char('1')), "/l", "在线", "中国"});
+    m_site->markRequests();
+    ReaderWatch watch([](MessageReader *reader) { reader->close(); });
+    QElapsedTimer clock;
+    clock.start();
+    pressReadButton();
+    QCOMPARE(watch.seen(), 0);
+    QCOMPARE(m_closer->fullTexts(),
+             QStringList{QStringLiteral("阅读短信失败!\n页面地址过长，请求未发送")});
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(m_site->requests().isEmpty());
 }
 
 // Notes the application cursor whenever a reader dialog gets a child, which

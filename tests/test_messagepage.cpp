@@ -232,15 +232,25 @@ void TestMessagePage::readerTexts_data()
                               << "";
     QTest::newRow("status unknown") << n << 0 << 0 << "15695178936 暂无短信"
                                     << "";
-    QTest::newRow("not found") << n << 404 << 0 << "该号码已不在网站上（404）"
+    QTest::newRow("not found") << n << 404 << 0 << "15695178936 已不在网站上（HTTP 404）"
                                << "";
-    QTest::newRow("gone") << n << 410 << 0 << "该号码已不在网站上（410）"
+    QTest::newRow("gone") << n << 410 << 0 << "15695178936 已不在网站上（HTTP 410）"
                           << "";
     QTest::newRow("forbidden is not gone")
-        << n << 403 << 0 << "15695178936 网站返回错误（HTTP 403）"
+        << n << 403 << 0 << "15695178936 网站拒绝了本程序的访问（HTTP 403）"
         << "";
-    QTest::newRow("server error") << n << 500 << 0 << "15695178936 网站返回错误（HTTP 500）"
+    QTest::newRow("server error") << n << 500 << 0 << "15695178936 网站自身出错（HTTP 500）"
                                   << "";
+    QTest::newRow("too many requests")
+        << n << 429 << 0 << "15695178936 请求过于频繁，网站暂时拒绝访问（HTTP 429）"
+        << "";
+    QTest::newRow("bad gateway") << n << 502 << 0 << "15695178936 网站自身出错（HTTP 502）"
+                                 << "";
+    QTest::newRow("another client error")
+        << n << 400 << 0 << "15695178936 网站返回错误（HTTP 400）"
+        << "";
+    QTest::newRow("gone, no number") << "" << 404 << 0 << "该号码已不在网站上（HTTP 404）"
+                                     << "";
     QTest::newRow("no number") << "" << 200 << 0 << "暂无短信"
                                << "";
     QTest::newRow("as many as the rows") << n << 200 << 20 << "15695178936 暂无短信"
@@ -267,23 +277,26 @@ void TestMessagePage::emptyReaderSaysWhy_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("hasTable");
+    QTest::addColumn<bool>("humanCheck");
     QTest::addColumn<QString>("empty");
 
     const QString n = QStringLiteral("15695178936");
     const QString changed = QStringLiteral("页面里没有短信列表（网站可能已改版）");
-    QTest::newRow("the table without rows") << n << 200 << true << n + " 暂无短信";
-    QTest::newRow("no table, 200") << n << 200 << false << n + " " + changed;
-    QTest::newRow("no table, 204") << n << 204 << false << n + " " + changed;
-    QTest::newRow("no table, status unknown") << n << 0 << false << n + " " + changed;
-    QTest::newRow("a challenge, 403") << n << 403 << false << n + " 网站返回错误（HTTP 403）";
-    QTest::newRow("unavailable, 503") << n << 503 << false << n + " 网站返回错误（HTTP 503）";
+    QTest::newRow("the table without rows") << n << 200 << true << false << n + " 暂无短信";
+    QTest::newRow("no table, 200") << n << 200 << false << false << n + " " + changed;
+    QTest::newRow("no table, 204") << n << 204 << false << false << n + " " + changed;
+    QTest::newRow("no table, status unknown") << n << 0 << false << false << n + " " + changed;
+    QTest::newRow("a challenge, 403")
+        << n << 403 << false << false << n + " 网站拒绝了本程序的访问（HTTP 403）";
+    QTest::newRow("unavailable, 503") << n << 503 << false << false << n + " 网站自身出错（HTTP 503）";
     QTest::newRow("an error page with the table")
-        << n << 503 << true << n + " 网站返回错误（HTTP 503）";
+        << n << 503 << true << false << n + " 网站自身出错（HTTP 503）";
     QTest::newRow("a redirect that went nowhere")
-        << n << 302 << false << n + " 网站返回错误（HTTP 302）";
-    QTest::newRow("gone keeps its text") << n << 404 << false << "该号码已不在网站上（404）";
-    QTest::newRow("gone keeps its text, 410") << n << 410 << true << "该号码已不在网站上（410）";
-    QTest::newRow("no number") << "" << 200 << false << changed;
+        << n << 302 << false << false << n + " 网站返回错误（HTTP 302）";
+    QTest::newRow("gone keeps its text") << n << 404 << false << false << n + " 已不在网站上（HTTP 404）";
+    QTest::newRow("gone keeps its text, 410")
+        << n << 410 << true << false << n + " 已不在网站上（HTTP 410）";
+    QTest::newRow("no number") << "" << 200 << false << false << changed;
 }
 
 void TestMessagePage::emptyReaderSaysWhy()
@@ -291,8 +304,9 @@ void TestMessagePage::emptyReaderSaysWhy()
     QFETCH(QString, number);
     QFETCH(int, status);
     QFETCH(bool, hasTable);
+    QFETCH(bool, humanCheck);
     QFETCH(QString, empty);
-    QCOMPARE(emptyReaderText(number, status, hasTable), empty);
+    QCOMPARE(emptyReaderText(number, status, hasTable, humanCheck), empty);
 }
 
 TAVRIMO_TEST_MAIN(TestMessagePage)

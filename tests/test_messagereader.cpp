@@ -695,12 +695,12 @@ void TestMessageReader::saysWhoseAndHowMany_data()
         << number << LocalSite::page(QStringLiteral("<p>维护中</p>")) << 0
         << QStringLiteral("15695178936 页面里没有短信列表（网站可能已改版）") << QString();
     QTest::newRow("gone, 404") << number << LocalSite::page(QStringLiteral("<p>404</p>"), 404) << 0
-                               << QStringLiteral("该号码已不在网站上（404）") << QString();
+                               << QStringLiteral("15695178936 已不在网站上（HTTP 404）") << QString();
     QTest::newRow("gone, 410") << number << withMessages(0, 410) << 0
-                               << QStringLiteral("该号码已不在网站上（410）") << QString();
+                               << QStringLiteral("15695178936 已不在网站上（HTTP 410）") << QString();
     QTest::newRow("server error, no messages")
         << number << LocalSite::page(QStringLiteral("<p>500</p>"), 500) << 0
-        << QStringLiteral("15695178936 网站返回错误（HTTP 500）") << QString();
+        << QStringLiteral("15695178936 网站自身出错（HTTP 500）") << QString();
     // The body is read whatever the status.
     QTest::newRow("404 that still lists messages")
         << number << withMessages(3, 404) << 3 << QString() << QString();

@@ -89,6 +89,8 @@ QList<QStringList> outageReasons(Outage outage)
     case Outage::RedirectsToHttp:
         return {{QStringLiteral("网站重定向到了非 HTTPS 地址")}};
     case Outage::ErrorPage:
+        // Under "… 1 页没有号码!": the status, as whose fault it is.
+        return {{QStringLiteral("网站自身出错（HTTP 500）")}};
     case Outage::ErrorPageWithMarkup:
     case Outage::Gbk:
     case Outage::Undecodable:
@@ -450,7 +452,7 @@ void TestOutage::actionSurvivesOutage_data()
             QTest::addRow("fetch, site %s", item.name)
                 << Action::Fetch << outage
                 << (outage == Outage::ErrorPage
-                        ? QStringLiteral("数据采集完毕，其中 1 页没有号码（网站返回 HTTP 500）!")
+                        ? QStringLiteral("数据采集完毕，其中 1 页没有号码!")
                         : Fetched)
                 << QList<int>{0, 1, 2};
             QTest::addRow("read, site %s", item.name)

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 
 // The one way every page is read: a result, or the reason the user is given.
@@ -44,7 +45,9 @@ void TestPageRead::givesReasonForWhateverWasThrown_data()
     QTest::newRow("nothing") << 0 << QString();
     QTest::newRow("site error") << 1 << QStringLiteral("网站证书验证失败");
     QTest::newRow("no document") << 2 << QStringLiteral("页面没有内容");
-    QTest::newRow("anything else") << 3 << QStringLiteral("网络错误：bad alloc here");
+    // Its own text goes to the trace only.
+    QTest::newRow("anything else") << 3 << QStringLiteral("网络错误");
+    QTest::newRow("memory ran out") << 4 << QStringLiteral("内存不足");
 }
 
 void TestPageRead::givesReasonForWhateverWasThrown()
@@ -59,6 +62,8 @@ void TestPageRead::givesReasonForWhateverWasThrown()
             throw SiteError(SiteError::Kind::NoDocument, QStringLiteral("no document"));
         case 3:
             throw std::runtime_error("bad alloc\nhere");
+        case 4:
+            throw std::bad_alloc();
         default:
             return QStringList{QStringLiteral("value")};
         }
@@ -130,18 +135,25 @@ void TestPageRead::readsMessagePagesAloneOrSideBySide_data()
     QTest::addColumn<bool>("recognised");
     QTest::addColumn<QString>("failure"); // "unreached": any reason
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("humanCheck");
     QTest::newRow("two messages") << LocalSite::page(Pages::messages({{"a", "t1"}, {"b", "t2"}}))
-                                  << 2 << true << QString() << 200;
+                                  << 2 << true << QString() << 200 << false;
     QTest::newRow("the table, no rows")
-        << LocalSite::page(Pages::messages({})) << 0 << true << QString() << 200;
-    QTest::newRow("another layout")
-        << LocalSite::page(Pages::document("<p>maintenance</p>")) << 0 << false << QString() << 200;
+        << LocalSite::page(Pages::messages({})) << 0 << true << QString() << 200 << false;
+    QTest::newRow("another layout") << LocalSite::page(Pages::document("<p>maintenance</p>")) << 0
+                                    << false << QString() << 200 << false;
     QTest::newRow("error page") << LocalSite::page(QStringLiteral("<p>busy</p>"), 503) << 0 << false
-                                << QString() << 503;
+                                << QString() << 503 << false;
+    const QString challenge = Pages::document(QStringLiteral("<h1>请完成安全验证</h1>"));
+    QTest::newRow("a challenge, 403")
+        << LocalSite::page(challenge, 403) << 0 << false << QString() << 403 << true;
+    // Only an error page is taken for one.
+    QTest::newRow("a challenge's words, 200")
+        << LocalSite::page(challenge) << 0 << false << QString() << 200 << false;
     QTest::newRow("blank page") << LocalSite::page(QStringLiteral("  ")) << 0 << true
-                                << QStringLiteral("页面没有内容") << 200;
+                                << QStringLiteral("页面没有内容") << 200 << false;
     QTest::newRow("dropped") << LocalSite::fault(QStringLiteral("drop")) << 0 << true
-                             << QStringLiteral("unreached") << 0;
+                             << QStringLiteral("unreached") << 0 << false;
 }
 
 // A message page read on its own and one fetched side by side with another
@@ -153,6 +165,7 @@ void TestPageRead::readsMessagePagesAloneOrSideBySide()
     QFETCH(bool, recognised);
     QFETCH(QString, failure);
     QFETCH(int, status);
+    QFETCH(bool, humanCheck);
     const QString other = QStringLiteral("/other.html");
     m_site->setRoutes(
         {{"/m.html", route}, {other, LocalSite::page(Pages::messages({{"c", "t3"}}))}});
@@ -192,6 +205,7 @@ void TestPageRead::readsMessagePagesAloneOrSideBySide()
             QCOMPARE(read.failure, failure);
         }
         QCOMPARE(read.status, status);
+        QCOMPARE(read.humanCheck, humanCheck);
     }
     // The page beside it is its own.
     QCOMPARE(reads.at(2).value, (QList<MessageEntry>{{"c", "t3"}}));

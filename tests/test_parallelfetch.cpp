@@ -232,8 +232,9 @@ void TestParallelFetch::everyTransferKeepsTheRules_data()
     SiteSettings hasty = usual;
     hasty.totalTimeoutMs = 2000;
     hasty.stallTimeoutMs = 8000;
+    // Nothing of the answer came within the limit.
     QTest::newRow("slower than the total limit")
-        << QString() << slow << hasty << PageFailure::Kind::TotalTimeout;
+        << QString() << slow << hasty << PageFailure::Kind::NoAnswer;
 }
 
 void TestParallelFetch::everyTransferKeepsTheRules()

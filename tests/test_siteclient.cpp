@@ -8,6 +8,11 @@
 #include <QThread>
 
 #include <memory>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class TestSiteClient : public QObject
 {
@@ -24,6 +29,10 @@ private slots:
     void followsHttpsRedirectsUpToTheLimit();
     void failsWithinItsLimits_data();
     void failsWithinItsLimits();
+    void refusesAddressesTooLongToSend_data();
+    void refusesAddressesTooLongToSend();
+    void handshakeCutOffIsALostConnection_data();
+    void handshakeCutOffIsALostConnection();
     void rejectsCertificateFromAnotherCa();
     void interruptedThreadStopsPromptly();
     void sendsNoCookieBack();
@@ -245,6 +254,91 @@ void TestSiteClient::failsWithinItsLimits()
     QCOMPARE(result.status, 0);
     // Stall limit 1.5 s, checked about once a second; total limit 6 s.
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestSiteClient::refusesAddressesTooLongToSend_data()
+{
+    QTest::addColumn<QString>("path"); // after the site's base
+    QTest::addColumn<bool>("sent");
+
+    const int base = m_site->base().size();
+    const int room = SiteClient::MaxAddressBytes - base - int(sizeof "/.html" - 1);
+    QTest::newRow("as long as may be sent") << "/" + QString(room, QLatin1Char('a')) + ".html" << true;
+    QTest::newRow("a byte longer") << "/" + QString(room + 1, QLatin1Char('a')) + ".html" << false;
+    // libcurl would send it, then time out; over 1 MiB it ran out of memory.
+    QTest::newRow("600 KB") << "/" + QString(600 * 1024, QLatin1Char('1')) + ".html" << false;
+    QTest::newRow("2 MiB") << "/" + QString(2 * 1024 * 1024, QLatin1Char('1')) + ".html" << false;
+    // Counted as sent: each of these characters is nine bytes percent-encoded.
+    QTest::newRow("short in characters, long encoded")
+        << "/" + QString(room / 9 + 1, QChar(0x4E2D)) + ".html" << false;
+}
+
+void TestSiteClient::refusesAddressesTooLongToSend()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, sent);
+    SiteClient client(m_site->settings());
+    QElapsedTimer clock;
+    clock.start();
+    const FetchResult result = client.fetchPage(m_site->base() + path);
+    if (sent) {
+        QVERIFY2(result.ok(), result.failure ? qPrintable(result.failure->technical) : "");
+        QCOMPARE(result.status, 404); // the demo site has no such page
+        QCOMPARE(m_site->requests().size(), 1);
+        return;
+    }
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->kind, PageFailure::Kind::AddressTooLong);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Refused before a request went out: the site saw none.
+    QVERIFY(m_site->requests().isEmpty());
+    // The client goes on with the next address.
+    QVERIFY(client.fetchPage(m_site->base() + "/china-phone-number/page/0.html").ok());
+}
+
+void TestSiteClient::handshakeCutOffIsALostConnection_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("closed after the client's hello") << false;
+    QTest::newRow("reset after the client's hello") << true;
+}
+
+// A server that reads the client's first TLS message and hangs up without a
+// word of TLS: a cut handshake, not one refused for its protocol or ciphers.
+void TestSiteClient::handshakeCutOffIsALostConnection()
+{
+    QFETCH(bool, reset);
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(server >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(server, reinterpret_cast<sockaddr *>(&address), length), 0);
+    QCOMPARE(::listen(server, 4), 0);
+    QCOMPARE(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    std::thread cutter([server, reset] {
+        const int connection = ::accept(server, nullptr, nullptr);
+        if (connection < 0) {
+            return;
+        }
+        char hello[4096];
+        (void)::recv(connection, hello, sizeof hello, 0);
+        if (reset) {
+            const linger now{1, 0};
+            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        }
+        ::close(connection);
+    });
+    SiteSettings settings = m_site->settings();
+    settings.siteBase = QStringLiteral("https://127.0.0.1:%1").arg(ntohs(address.sin_port));
+    SiteClient client(settings);
+    const FetchResult result = client.fetchPage(settings.siteBase + "/f.html");
+    cutter.join();
+    ::close(server);
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->kind, PageFailure::Kind::ConnectionLost);
 }
 
 void TestSiteClient::rejectsCertificateFromAnotherCa()

@@ -286,7 +286,7 @@ void TestWatch::failuresBackOffAndRecover_data()
     // An error page holds no messages, but it is no page without them.
     QTest::newRow("an error page") << LocalSite::page(
         QStringLiteral("<html><body><h1>503 Service Unavailable</h1></body></html>"), 503)
-                                   << QStringLiteral("网站返回错误（HTTP 503）");
+                                   << QStringLiteral("网站自身出错（HTTP 503）");
 }
 
 void TestWatch::failuresBackOffAndRecover()

@@ -108,7 +108,7 @@ void TestWindowWait::firstReadEndsWithinTheWindowsLimit_data()
     QTest::newRow("a late page that takes long to parse") << late << "页面过于复杂";
 
     QTest::newRow("a site that never answers")
-        << LocalSite::fault(QStringLiteral("stall-headers")) << "下载超时";
+        << LocalSite::fault(QStringLiteral("stall-headers")) << "网站没有及时响应";
 }
 
 void TestWindowWait::firstReadEndsWithinTheWindowsLimit()

@@ -23,6 +23,9 @@ struct PageRead
     // message page without its message table: another layout, a maintenance
     // page); such a page is read, and its empty value says nothing.
     bool recognised = true;
+    // The page came with an error status and asks for a check only a person
+    // in a browser passes (asksForHumanCheck()).
+    bool humanCheck = false;
 
     bool ok() const { return failure.isEmpty(); }
 };
@@ -31,6 +34,8 @@ struct PageRead
 // reason to show the user.
 QString noteReadFailure(const QString &what, const QString &address, const PageFailure &failure);
 QString noteReadFailure(const QString &what, const QString &address, const std::exception &error);
+// A page that came with an error status and asks for a browser's check.
+bool pageAsksForHumanCheck(const FetchResult &fetched);
 
 // Runs `read`, which parses a page and throws when it cannot (the parser's
 // SiteError, or the library's own exceptions), and gives its result or,
@@ -63,6 +68,7 @@ auto readFetched(const FetchResult &fetched, const QString &address, Parse &&par
         result.failure = noteReadFailure(what, address, *fetched.failure);
     } else {
         result = attemptRead(what, address, [&] { return parse(fetched.text); });
+        result.humanCheck = pageAsksForHumanCheck(fetched);
     }
     result.status = fetched.status;
     return result;

@@ -64,6 +64,10 @@ bool SiteClient::prepare()
     curl.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, SiteTransfer::onBody);
     curl.easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, SiteTransfer::onHeader);
     curl.easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, SiteTransfer::onConnected);
+    // Only libcurl's trace tells whether the site said anything in a failed
+    // handshake; its text goes nowhere.
+    curl.easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, SiteTransfer::onDebug);
+    curl.easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
     // Side by side, a transfer first waits to share a multiplexed (HTTP/2) connection.
     curl.easy_setopt(m_curl, CURLOPT_PIPEWAIT, 1L);
 
@@ -95,7 +99,7 @@ FetchResult SiteClient::fetchPage(const QString &address)
     const RequestSlots::Slot slot(RequestSlots::program(), m_deadline);
     if (!slot.held()) {
         if (m_deadline.hasExpired()) {
-            return FetchResult::failed(PageFailure::Kind::TotalTimeout,
+            return FetchResult::failed(PageFailure::Kind::NoAnswer,
                                        QStringLiteral("no request slot came free in time"));
         }
         return FetchResult::failed(PageFailure::Kind::Interrupted, QStringLiteral("interrupted"));
@@ -137,9 +141,13 @@ std::optional<PageFailure> SiteClient::beginTransfer(const QString &address)
     transfer.sinceData.start();
     transfer.end = std::min(QDeadlineTimer(m_settings.totalTimeoutMs), m_deadline);
 
-    const CurlLibrary &curl = *m_curlLibrary;
     // The encoded bytes whole: a number sign or a NUL in them stays escaped.
     const QByteArray encoded = url.toEncoded();
+    if (encoded.size() > MaxAddressBytes) {
+        return PageFailure{Kind::AddressTooLong,
+                           QStringLiteral("address of %1 bytes not sent").arg(encoded.size())};
+    }
+    const CurlLibrary &curl = *m_curlLibrary;
     transfer.address = QString::fromLatin1(encoded);
     curl.easy_setopt(m_curl, CURLOPT_URL, encoded.constData()); // copied
     limitHop();
@@ -147,6 +155,7 @@ std::optional<PageFailure> SiteClient::beginTransfer(const QString &address)
     curl.easy_setopt(m_curl, CURLOPT_HEADERDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_XFERINFODATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_PREREQDATA, &transfer);
+    curl.easy_setopt(m_curl, CURLOPT_DEBUGDATA, &transfer);
     curl.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, transfer.errorText);
     return std::nullopt;
 }
@@ -191,6 +200,7 @@ bool SiteClient::nextHop(int result)
     }
     ++transfer.hops;
     transfer.address = target;
+    transfer.answered = false;
     transfer.body.clear();
     transfer.sinceData.restart();
     curl.easy_setopt(m_curl, CURLOPT_URL, location); // copied

@@ -22,6 +22,13 @@ struct curl_slist;
 class SiteClient
 {
 public:
+    // The longest address sent. Common servers take a request line of some
+    // 8 KiB (Apache's 8190 bytes, nginx's 8k buffer) and answer a longer one
+    // 414 or not at all, while libcurl goes on sending one of up to 1 MiB
+    // until a time limit and fails beyond that for want of memory: no page
+    // of the site has an address near this.
+    static constexpr int MaxAddressBytes = 8000;
+
     explicit SiteClient(const SiteSettings &settings);
     ~SiteClient();
     SiteClient(const SiteClient &) = delete;

@@ -28,7 +28,12 @@ size_t onBody(char *data, size_t size, size_t count, void *userData)
 
 size_t onHeader(char *, size_t size, size_t count, void *userData)
 {
-    static_cast<Transfer *>(userData)->sinceData.restart();
+    auto *transfer = static_cast<Transfer *>(userData);
+    transfer->sinceData.restart();
+    // A proxy's answer to CONNECT comes here too, before the connection is ready.
+    if (transfer->connected) {
+        transfer->answered = true;
+    }
     return size * count;
 }
 
@@ -55,6 +60,16 @@ int onConnected(void *userData, char *, char *, int, int)
 {
     static_cast<Transfer *>(userData)->connected = true;
     return CURL_PREREQFUNC_OK;
+}
+
+int onDebug(CURL *, curl_infotype type, char *, size_t, void *userData)
+{
+    auto *transfer = static_cast<Transfer *>(userData);
+    // A handshake the site answered, if only with an alert, is not one it cut.
+    if (type == CURLINFO_SSL_DATA_IN && !transfer->connected) {
+        transfer->heardTls = true;
+    }
+    return 0;
 }
 
 // What libcurl reports of a transfer that ended in `result`, for the reason
@@ -84,6 +99,8 @@ TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode resu
     curl.easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &connects);
     facts.reachedFirstHop = connects > 0 || transfer.connected;
     facts.connected = transfer.connected;
+    facts.answered = transfer.answered;
+    facts.heardTls = transfer.heardTls;
     long systemError = 0;
     curl.easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
     facts.resetByPeer =

@@ -29,6 +29,8 @@ struct SiteClient::Transfer
     QString abortReason;
     PageFailure::Kind abortKind = PageFailure::Kind::Other;
     bool connected = false; // the connection (proxy tunnel and TLS too) was ready
+    bool answered = false;  // a header line of the site's answer came on this hop
+    bool heardTls = false;  // TLS data came from the other end before the connection was ready
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -44,6 +46,8 @@ size_t onHeader(char *, size_t size, size_t count, void *userData);
 // Stops a transfer of a thread asked to stop, or one that stalled.
 int onProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 int onConnected(void *userData, char *, char *, int, int);
+// libcurl's trace of the transfer, read only for what kind of data came.
+int onDebug(CURL *, curl_infotype type, char *, size_t, void *userData);
 // What libcurl reports of a transfer that ended in `result`, for the reason
 // the user is given.
 TransferFacts transferFacts(const CurlLibrary &curl, CURL *handle, CURLcode result,

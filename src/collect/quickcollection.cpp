@@ -36,14 +36,15 @@ QuickListing collectQuickListing(ParallelFetch &pages,
             for (const NumberRecord &record : pageRecordsWithinLimit(read.value, leftOut)) {
                 add(record);
             }
-            tally.pageRead(int(read.value.size()), read.status);
+            tally.pageRead(int(read.value.size()), read.status, read.humanCheck);
             return true;
         });
     QuickListing result;
     if (tally.failed() > 0) {
         result.failure = tally.reasons().value(0);
     } else if (tally.withoutNumbers() == tally.pages()) {
-        result.noNumbers = tally.noNumbersReason();
+        // As a run's box words it, one reason a line.
+        result.noNumbers = tally.boxReasons();
     }
     return result;
 }

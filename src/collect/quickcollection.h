@@ -4,6 +4,7 @@
 #include "numberrecord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,10 +16,10 @@ struct QuickListing
     // Why the first page that could not be read failed (failureReason());
     // empty when all three were read.
     QString failure;
-    // When all three were read and none gave a number, why (noNumbersReason():
-    // the site's error status, or a layout the program does not read); else
-    // empty.
-    QString noNumbers;
+    // When all three were read and none gave a number, why, one reason a line
+    // as a run's closing box gives them (RunTally::boxReasons(): the site's
+    // error statuses, or a layout the program does not read); else empty.
+    QStringList noNumbers;
 };
 
 // Fetches the quick listing's three pages at once with `pages` and hands

@@ -49,10 +49,10 @@ void RunController::stop()
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
-void RunController::pageDone(const QString &failure, int records, int status)
+void RunController::pageDone(const QString &failure, int records, int status, bool humanCheck)
 {
     if (failure.isEmpty()) {
-        m_tally.pageRead(records, status);
+        m_tally.pageRead(records, status, humanCheck);
     } else {
         m_tally.pageDone(failure);
     }
@@ -64,6 +64,6 @@ void RunController::workerDone(bool done)
     emit bools(done);
     if (done) {
         // Every page has reported by now: its pageDone came before bools(true).
-        emit finished(m_tally.closingText(), m_tally.reasons());
+        emit finished(m_tally.closingText(), m_tally.boxReasons());
     }
 }

@@ -42,11 +42,11 @@ signals:
     // Pages done so far (failed ones included) of the run's pages.
     void progressed(int done, int pages);
     // After bools(true): the first line of the closing box and the reasons
-    // for the pages that failed. A run whose pages gave no number says so.
+    // under it (RunTally::boxReasons()). A run whose pages gave no number says so.
     void finished(const QString &closingText, const QStringList &reasons);
 
 private:
-    void pageDone(const QString &failure, int records, int status);
+    void pageDone(const QString &failure, int records, int status, bool humanCheck);
     void workerDone(bool done);
 
     UrlQueue &m_qurl;

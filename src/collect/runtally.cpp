@@ -2,25 +2,12 @@
 
 #include "reasons/failurereason.h"
 
-namespace {
-
-QString statusList(const QList<int> &statuses)
+QStringList noNumbersReasons(const QStringList &statusReasons)
 {
-    QStringList texts;
-    for (const int status : statuses) {
-        texts.append(QString::number(status));
+    if (statusReasons.isEmpty()) {
+        return {QStringLiteral("页面里没有找到号码（网站可能已改版）")};
     }
-    return QStringLiteral("网站返回 HTTP ") + texts.join(QStringLiteral("、"));
-}
-
-} // namespace
-
-QString noNumbersReason(const QList<int> &errorStatuses)
-{
-    if (errorStatuses.isEmpty()) {
-        return QStringLiteral("页面里没有找到号码（网站可能已改版）");
-    }
-    return statusList(errorStatuses);
+    return statusReasons;
 }
 
 void RunTally::start(int pages)
@@ -38,7 +25,7 @@ void RunTally::pageDone(const QString &failure)
     }
 }
 
-void RunTally::pageRead(int records, int status)
+void RunTally::pageRead(int records, int status, bool humanCheck)
 {
     ++m_done;
     // A page with an error status that still holds numbers gave numbers.
@@ -46,14 +33,28 @@ void RunTally::pageRead(int records, int status)
         return;
     }
     ++m_withoutNumbers;
-    if (isErrorStatus(status) && !m_errorStatuses.contains(status)) {
-        m_errorStatuses.append(status);
+    if (isErrorStatus(status)) {
+        addReason(m_statusReasons, statusReason(status, humanCheck));
     }
 }
 
-QString RunTally::noNumbersReason() const
+QStringList RunTally::noNumbersReasons() const
 {
-    return ::noNumbersReason(m_errorStatuses);
+    return ::noNumbersReasons(m_statusReasons);
+}
+
+QStringList RunTally::boxReasons() const
+{
+    QStringList lines = m_reasons;
+    // Pages without numbers say why when the site said so by its status, or
+    // when no page gave a number at all.
+    if (m_withoutNumbers > 0
+        && (!m_statusReasons.isEmpty() || m_done - m_failed - m_withoutNumbers == 0)) {
+        for (const QString &reason : noNumbersReasons()) {
+            addReason(lines, reason);
+        }
+    }
+    return lines;
 }
 
 QString RunTally::closingText() const
@@ -71,18 +72,17 @@ QString RunTally::closingText() const
         return QStringLiteral("数据采集完毕，其中 %1 页获取失败!").arg(m_failed);
     }
     if (m_done - m_failed - m_withoutNumbers == 0) {
-        return QStringLiteral("没有采集到号码：") + noNumbersReason();
+        return noNumbersText();
     }
-    const QString statuses = m_errorStatuses.isEmpty()
-        ? QString()
-        : QStringLiteral("（%1）").arg(statusList(m_errorStatuses));
     if (m_failed == 0) {
-        return QStringLiteral("数据采集完毕，其中 %1 页没有号码%2!")
-            .arg(m_withoutNumbers)
-            .arg(statuses);
+        return QStringLiteral("数据采集完毕，其中 %1 页没有号码!").arg(m_withoutNumbers);
     }
-    return QStringLiteral("数据采集完毕，其中 %1 页获取失败，%2 页没有号码%3!")
+    return QStringLiteral("数据采集完毕，其中 %1 页获取失败，%2 页没有号码!")
         .arg(m_failed)
-        .arg(m_withoutNumbers)
-        .arg(statuses);
+        .arg(m_withoutNumbers);
+}
+
+QString noNumbersText()
+{
+    return QStringLiteral("没有采集到号码");
 }

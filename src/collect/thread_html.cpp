@@ -40,7 +40,7 @@ void thread_html::run()
                 },
                 QStringLiteral("页面获取失败"));
             if (!page.ok()) {
-                emit pageDone(page.failure, 0, page.status);
+                emit pageDone(page.failure, 0, page.status, false);
                 return true;
             }
             int leftOut = 0;
@@ -52,7 +52,7 @@ void thread_html::run()
                 emit signal(record);
                 emit bools(m_done);
             }
-            emit pageDone(QString(), int(page.value.size()), page.status);
+            emit pageDone(QString(), int(page.value.size()), page.status, page.humanCheck);
             return true;
         });
     if (isInterruptionRequested()) {

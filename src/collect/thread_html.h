@@ -23,8 +23,9 @@ signals:
     void bools(bool done);
     // Once per page taken from the queue, after that page's records: empty
     // when the page was read, else why it failed (failureReason()); the
-    // number of records it gave and the HTTP status it came with (0: none).
-    void pageDone(const QString &failure, int records, int status);
+    // number of records it gave and the HTTP status it came with (0: none),
+    // and whether that page asked for a check in a browser.
+    void pageDone(const QString &failure, int records, int status, bool humanCheck);
     // Before pageDone: the page held more numbers than a page may add, and
     // this many of them were not sent.
     void recordsLeftOut(int count);

@@ -145,7 +145,7 @@ HtmlDocument::HtmlDocument(const QByteArray &utf8, std::chrono::milliseconds par
     m_context = xmlXPathNewContext(m_doc);
     if (!m_context) {
         xmlFreeDoc(m_doc);
-        throw SiteError(QStringLiteral("out of memory for the page"));
+        throw SiteError(SiteError::Kind::OutOfMemory, QStringLiteral("out of memory for the page"));
     }
     // Reuses the node sets and values of one expression for the next instead
     // of allocating them anew for every node a predicate looks at.

@@ -123,7 +123,7 @@ xmlDoc *TimedParse::run()
 {
     m_ctxt = htmlNewParserCtxt();
     if (!m_ctxt || !m_ctxt->sax) {
-        throw SiteError(QStringLiteral("out of memory for the page"));
+        throw SiteError(SiteError::Kind::OutOfMemory, QStringLiteral("out of memory for the page"));
     }
     // The context's handler set is its own copy, and the tree builder is
     // handed the context itself: the builder's entry leads back here.

@@ -68,6 +68,7 @@ PageRead<QList<MessageEntry>> messagesRead(PageRead<MessagePage> page)
     read.failure = std::move(page.failure);
     read.status = page.status;
     read.recognised = page.recognised;
+    read.humanCheck = page.humanCheck;
     return read;
 }
 

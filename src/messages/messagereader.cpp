@@ -128,7 +128,7 @@ void MessageReader::drawEntries(const NumberPage &page)
         }
     }
     selected.restore(*tableget, m_shown);
-    tableget->setEmptyStateText(emptyReaderText(number, page.status, page.hasTable));
+    tableget->setEmptyStateText(emptyReaderText(number, page.status, page.hasTable, page.humanCheck));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
 }

@@ -3,14 +3,16 @@
 #include "pagegone.h"
 #include "reasons/failurereason.h"
 
-QString emptyReaderText(const QString &number, int status, bool hasTable)
+QString emptyReaderText(const QString &number, int status, bool hasTable, bool humanCheck)
 {
-    if (pageGone(status)) {
-        return QStringLiteral("该号码已不在网站上（%1）").arg(status);
-    }
     QString why = QStringLiteral("暂无短信");
-    if (isErrorStatus(status)) {
-        why = statusReason(status);
+    if (pageGone(status)) {
+        why = QStringLiteral("已不在网站上（HTTP %1）").arg(status);
+        if (number.isEmpty()) {
+            return QStringLiteral("该号码") + why;
+        }
+    } else if (isErrorStatus(status)) {
+        why = statusReason(status, humanCheck);
     } else if (!hasTable) {
         why = noMessageTableText();
     }

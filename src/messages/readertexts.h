@@ -6,12 +6,14 @@
 
 // What a reader says about the page it shows, beside the messages.
 
-// Where the table has no messages: whose they would be, or, when the site
-// answered that the page is gone (404, 410), that the number is gone. A page
+// Where the table has no messages: whose they would be and why, each time
+// with the number, or, when the site answered that the page is gone (404,
+// 410), that the number is gone ("<number> 已不在网站上（HTTP 404）"). A page
 // with another error status, or without a message table (`hasTable` false),
 // holds no texts to show: the reader says so rather than "no texts", for the
 // user would wait for a code that cannot come.
-QString emptyReaderText(const QString &number, int status, bool hasTable = true);
+QString emptyReaderText(const QString &number, int status, bool hasTable = true,
+                        bool humanCheck = false);
 
 // Why a page read without error shows no texts: it has no message table.
 QString noMessageTableText();

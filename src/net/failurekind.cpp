@@ -54,15 +54,18 @@ PageFailure::Kind failureKind(const TransferFacts &facts)
         }
         return Kind::ConnectionLost;
     case CURLE_SSL_CONNECT_ERROR:
-        // A handshake that the other end cut off, or one that came to no
-        // protocol version and cipher both sides accept; the library's own
-        // text goes to the trace only.
-        return facts.resetByPeer ? Kind::ConnectionLost : Kind::InsecureTls;
+        // A handshake that the other end cut off, reset or closed without a
+        // word of TLS, or one it refused (an alert): no protocol version and
+        // cipher both sides accept. The library's own text goes to the trace
+        // only.
+        return facts.resetByPeer || !facts.heardTls ? Kind::ConnectionLost : Kind::InsecureTls;
     case CURLE_SSL_CIPHER:
         return Kind::InsecureTls;
     case CURLE_OPERATION_TIMEDOUT:
+        // Only a body that stopped coming is a download that ran out of
+        // time; a request the site never answered downloaded nothing.
         if (facts.connected) {
-            return Kind::TotalTimeout;
+            return facts.answered ? Kind::TotalTimeout : Kind::NoAnswer;
         }
         if (httpProxySilent(facts)) {
             return Kind::ProxyFailed;
@@ -79,7 +82,15 @@ PageFailure::Kind failureKind(const TransferFacts &facts)
         // We start from https, so an address of another scheme came from a
         // redirect; the same code also stands for a reply in an HTTP version
         // libcurl will not take.
-        return facts.leftHttps ? Kind::InsecureRedirect : Kind::Other;
+        return facts.leftHttps ? Kind::InsecureRedirect : Kind::BadReply;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return Kind::BadReply;
+    case CURLE_BAD_CONTENT_ENCODING:
+        // An encoding libcurl does not know, more than it stacks, or data
+        // that does not decode.
+        return Kind::BadEncoding;
+    case CURLE_OUT_OF_MEMORY:
+        return Kind::OutOfMemory;
     case CURLE_TOO_MANY_REDIRECTS:
         return Kind::TooManyRedirects;
     case CURLE_FILESIZE_EXCEEDED:

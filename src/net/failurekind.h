@@ -25,7 +25,9 @@ struct TransferFacts
     long connectCode = 0;         // an HTTP proxy's answer to CONNECT; 0 when none came
     bool reachedFirstHop = false; // a TCP connection to the proxy, or to the site, came about
     bool connected = false;       // the connection to the site was ready: tunnel and TLS too
+    bool answered = false;        // some of the site's answer (a header line) came on this hop
     bool resetByPeer = false; // the system reported the connection reset or cut by the other end
+    bool heardTls = false;    // the other end sent TLS data (a reply, an alert) in the handshake
     bool leftHttps = false;   // the last address libcurl went to is not https
 };
 

@@ -108,6 +108,7 @@ void NumberMessages::take(const MessagePageRead &read, NumberPage::Change change
     m_known.unite(messageKeys(read.value));
     m_page.entries = read.value;
     m_page.status = read.status;
+    m_page.humanCheck = read.humanCheck;
     m_page.hasTable = read.recognised;
     m_page.lastRead = QTime::currentTime();
     m_page.redraw = true;
@@ -135,6 +136,7 @@ void NumberMessages::takePoll(const MessagePageRead &read)
         !(poll.value == m_page.entries && poll.status == m_page.status && m_page.hasTable);
     m_page.entries = poll.value;
     m_page.status = poll.status;
+    m_page.humanCheck = poll.humanCheck;
     m_page.hasTable = true;
     m_page.lastRead = QTime::currentTime();
     m_page.fresh = fresh;

@@ -37,6 +37,7 @@ struct NumberPage
     QList<MessageEntry> entries;
     int status = 0;
     bool hasTable = true;
+    bool humanCheck = false;      // the error page asks for a check in a browser
     bool redraw = true;           // the rows are to be drawn again from the page
     QList<int> newRows;           // rows (from the top) of messages not yet seen
     QList<MessageEntry> fresh;    // the messages this poll found new, newest first

@@ -2,6 +2,8 @@
 
 #include "net/siteerror.h"
 
+#include <new>
+
 QString failureReason(PageFailure::Kind kind, const QString &technicalText)
 {
     switch (kind) {
@@ -15,6 +17,8 @@ QString failureReason(PageFailure::Kind kind, const QString &technicalText)
         return QStringLiteral("连接中断");
     case PageFailure::Kind::TotalTimeout:
         return QStringLiteral("下载超时");
+    case PageFailure::Kind::NoAnswer:
+        return QStringLiteral("网站没有及时响应");
     case PageFailure::Kind::Certificate:
         return QStringLiteral("网站证书验证失败");
     case PageFailure::Kind::InsecureRedirect:
@@ -27,6 +31,14 @@ QString failureReason(PageFailure::Kind kind, const QString &technicalText)
         return QStringLiteral("重定向次数过多");
     case PageFailure::Kind::TooLarge:
         return QStringLiteral("页面过大");
+    case PageFailure::Kind::BadEncoding:
+        return QStringLiteral("网站发来的页面无法解码");
+    case PageFailure::Kind::BadReply:
+        return QStringLiteral("网站的回应无法识别");
+    case PageFailure::Kind::AddressTooLong:
+        return QStringLiteral("页面地址过长，请求未发送");
+    case PageFailure::Kind::OutOfMemory:
+        return QStringLiteral("内存不足");
     case PageFailure::Kind::NoDocument:
         return QStringLiteral("页面没有内容");
     case PageFailure::Kind::TooComplex:
@@ -38,9 +50,9 @@ QString failureReason(PageFailure::Kind kind, const QString &technicalText)
     case PageFailure::Kind::Other:
         break;
     }
-    // One line per reason: the technical text never breaks it.
-    const QString text = technicalText.simplified();
-    return text.isEmpty() ? QStringLiteral("网络错误") : QStringLiteral("网络错误：") + text;
+    // The technical text, in libcurl's English, goes to the trace only.
+    Q_UNUSED(technicalText);
+    return QStringLiteral("网络错误");
 }
 
 QString failureReason(const PageFailure &failure)
@@ -53,11 +65,26 @@ QString failureReason(const std::exception &error)
     if (const auto *siteError = dynamic_cast<const SiteError *>(&error)) {
         return failureReason(siteError->kind(), siteError->reason());
     }
+    if (dynamic_cast<const std::bad_alloc *>(&error)) {
+        return failureReason(PageFailure::Kind::OutOfMemory, QString::fromUtf8(error.what()));
+    }
     return failureReason(PageFailure::Kind::Other, QString::fromUtf8(error.what()));
 }
 
-QString statusReason(int status)
+QString statusReason(int status, bool humanCheck)
 {
+    if (humanCheck) {
+        return QStringLiteral("网站要求在浏览器中完成人机验证（HTTP %1）").arg(status);
+    }
+    if (status == 403) {
+        return QStringLiteral("网站拒绝了本程序的访问（HTTP 403）");
+    }
+    if (status == 429) {
+        return QStringLiteral("请求过于频繁，网站暂时拒绝访问（HTTP 429）");
+    }
+    if (status >= 500 && status <= 599) {
+        return QStringLiteral("网站自身出错（HTTP %1）").arg(status);
+    }
     return QStringLiteral("网站返回错误（HTTP %1）").arg(status);
 }
 

@@ -4,6 +4,7 @@
 #include "collect/quickcollection.h"
 #include "collect/recordlimits.h"
 #include "collect/runcontroller.h"
+#include "collect/runtally.h"
 #include "desktop/desktopnotifier.h"
 #include "filterbar.h"
 #include "messages/openreader.h"
@@ -162,7 +163,7 @@ void NumberWindow::get_mobile()
         showInfo(QStringLiteral("获取手机号码失败!"), {quick.failure});
     } else if (!quick.noNumbers.isEmpty()) {
         // Three pages without a number: a blocked site or a changed layout.
-        showInfo(QStringLiteral("没有采集到号码"), {quick.noNumbers});
+        showInfo(noNumbersText(), quick.noNumbers);
     }
 }
 
