@@ -1,6 +1,7 @@
 #ifndef TAVRIMO_THREAD_HTML_H
 #define TAVRIMO_THREAD_HTML_H
 
+#include "app/pageread.h"
 #include "app/sitesettings.h"
 #include "numberrecord.h"
 
@@ -33,6 +34,9 @@ protected:
     void run() override;
 
 private:
+    // A page read: its records and pageDone, on this thread.
+    void handOn(const PageRead<QList<NumberRecord>> &page);
+
     UrlQueue &qurl;
     const SiteSettings m_site;
     bool m_done = false;
