@@ -92,6 +92,7 @@ bench bench_filter --repeats "$repeats" --base "https://localhost:$rows_port" \
     --ca "$run/rowsite/ca.pem" || status=1
 bench bench_read --repeats $((repeats * 2 + 1)) || status=1
 bench bench_watch || status=1
+bench bench_silentsite || status=1
 bench bench_extract --repeats $((repeats + 2)) "$run/page-40.html" "$run/page-2000.html" || status=1
 bench bench_table --repeats $((repeats * 2 + 1)) || status=1
 bench bench_startup --repeats $((repeats * 2 + 1)) || status=1
