@@ -11,7 +11,9 @@ class UrlQueue;
 
 // The collection worker: drains the address queue, fetching up to four
 // listing pages side by side and reading them in page order, and hands every
-// record to the GUI thread.
+// record to the GUI thread. A run whose first four pages all failed one way
+// the rest would share (HopelessRun) reports the rest as failed that way,
+// without fetching them.
 class thread_html : public QThread
 {
     Q_OBJECT
