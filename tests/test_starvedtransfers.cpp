@@ -164,14 +164,14 @@ void TestStarvedTransfers::silentTlsSiteIsTriedSideBySideAndGivenUp()
     QCOMPARE(RequestSlots::program().inUse(), 0);
 }
 
-// The first round of pages all past the parse's bound: the pages after them,
+// The first round of pages all past the parse's time bound: the pages after them,
 // good as they are, are given up with that reason rather than read.
 void TestStarvedTransfers::pagesPastTheParseBoundGiveUpTheRest()
 {
     constexpr int PageCount = 12;
     QJsonObject routes;
     for (int page = 0; page < RequestSlots::ProgramLimit; ++page) {
-        routes.insert(Pages::listingPath(page), hostile(QStringLiteral("nested-div")));
+        routes.insert(Pages::listingPath(page), hostile(QStringLiteral("attributes")));
     }
     m_site->setRoutes(routes);
     SiteSettings site = m_site->settings();
@@ -196,7 +196,7 @@ void TestStarvedTransfers::anotherOutcomeKeepsTheRunGoing()
     QJsonObject routes;
     for (int page = 0; page < PageCount; ++page) {
         if (page != 2) {
-            routes.insert(Pages::listingPath(page), hostile(QStringLiteral("nested-div")));
+            routes.insert(Pages::listingPath(page), hostile(QStringLiteral("attributes")));
         }
     }
     m_site->setRoutes(routes);
