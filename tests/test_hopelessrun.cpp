@@ -44,14 +44,12 @@ void TestHopelessRun::decidesFromTheFirstRound_data()
     QTest::newRow("four past the parse bound") << times(4, tooComplex) << tooComplex;
     QTest::newRow("three are not a round") << times(3, timedOut) << QString();
     QTest::newRow("the decision stands") << (times(4, timedOut) << read) << timedOut;
-    QTest::newRow("a page read first") << (QStringList{read} + times(6, timedOut))
-                                       << QString();
+    QTest::newRow("a page read first") << (QStringList{read} + times(6, timedOut)) << QString();
     QTest::newRow("a page read in the round")
         << QStringList{timedOut, timedOut, read, timedOut, timedOut, timedOut, timedOut}
         << QString();
     QTest::newRow("two ways of failing")
-        << QStringList{timedOut, tooComplex, timedOut, timedOut, timedOut, timedOut}
-        << QString();
+        << QStringList{timedOut, tooComplex, timedOut, timedOut, timedOut, timedOut} << QString();
     // The next page may well connect, be read or be answered.
     QTest::newRow("refused") << times(5, reason(Kind::ConnectFailed)) << QString();
     QTest::newRow("stalled") << times(5, reason(Kind::Stalled)) << QString();

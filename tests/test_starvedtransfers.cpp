@@ -93,9 +93,10 @@ void TestStarvedTransfers::goodPagesBesideSlowParsesAreRead()
     constexpr int PageCount = 8;
     QJsonObject routes;
     for (int page = 0; page < PageCount; ++page) {
+        const bool slow = page >= 1 && page <= 3;
+        const QJsonObject good = close ? closing() : QJsonObject();
         routes.insert(Pages::listingPath(page),
-                      page >= 1 && page <= 3 ? hostile(QStringLiteral("attributes"), close)
-                                             : close ? closing() : QJsonObject());
+                      slow ? hostile(QStringLiteral("attributes"), close) : good);
     }
     m_site->setRoutes(routes);
     SiteSettings site = m_site->settings();
@@ -157,7 +158,8 @@ void TestStarvedTransfers::silentTlsSiteIsTriedSideBySideAndGivenUp()
     QCOMPARE(run.finished.at(0).at(1).toStringList(), QStringList{timedOut});
     // Side by side: all four had a connection of their own before the first
     // gave up (the next page may have begun by the time the run says so).
-    QVERIFY2(atFirstFailure >= RequestSlots::ProgramLimit, qPrintable(QString::number(atFirstFailure)));
+    QVERIFY2(atFirstFailure >= RequestSlots::ProgramLimit,
+             qPrintable(QString::number(atFirstFailure)));
     // Given up: at most the transfers begun as the first round ended.
     QVERIFY2(int(held.size()) <= 2 * RequestSlots::ProgramLimit,
              qPrintable(QString::number(held.size())));
