@@ -96,6 +96,8 @@ bench bench_filter --repeats "$repeats" --base "https://localhost:$rows_port" \
 bench bench_read --repeats $((repeats * 2 + 1)) || status=1
 # Watching: at most 5 ms of GUI stall added to the same runs without readers.
 bench bench_watch || status=1
+# A site whose TLS never answers: the run gives up within 30 s.
+bench bench_silentsite || status=1
 # Against bare libxml2 in a process without our allocator hooks: at least
 # 0.70x at 40 and at 2,000 cards, the parse's safeguards costing at most 5 %.
 bench bench_extract --repeats $((repeats + 2)) "$run/page-40.html" "$run/page-2000.html" || status=1

@@ -24,7 +24,8 @@ FetchSeries::FetchSeries(const CurlLibrary &curl, CURLM *multi,
                          std::vector<std::unique_ptr<FetchLane>> &lanes,
                          const SiteSettings &settings, int width, QDeadlineTimer deadline,
                          const ParallelFetch::NextAddress &next,
-                         const ParallelFetch::PageFetched &fetched)
+                         const ParallelFetch::PageFetched &fetched,
+                         const ParallelFetch::ReadPage *read)
     : m_curl(curl)
     , m_multi(multi)
     , m_lanes(lanes)
@@ -33,7 +34,9 @@ FetchSeries::FetchSeries(const CurlLibrary &curl, CURLM *multi,
     , m_deadline(deadline)
     , m_next(next)
     , m_fetched(fetched)
+    , m_read(read)
     , m_slots(RequestSlots::program())
+    , m_reader([&curl, multi] { curl.multi_wakeup(multi); })
 {
     // A slot freed by another thread ends our wait, so we can try for it.
     const CurlLibrary *library = &curl;
@@ -59,11 +62,15 @@ bool FetchSeries::run()
         if (!handOn()) {
             return true;
         }
-        if (m_exhausted && m_inFlight == 0) {
+        const bool reading = !m_reader.idle() || !m_finished.empty();
+        if (m_exhausted && m_inFlight == 0 && !reading) {
             return true;
         }
         const bool starved = startTransfers();
         if (m_inFlight == 0) {
+            if (reading) {
+                m_reader.wait(PollMs);
+            }
             continue;
         }
         int running = 0;
@@ -86,7 +93,8 @@ bool FetchSeries::run()
 
 bool FetchSeries::gateOpen() const
 {
-    return !m_latest || !m_latest->handle || m_latest->client.requestSent();
+    return !m_latest || !m_latest->handle || m_latest->client.requestSent()
+        || m_latest->gate.hasExpired();
 }
 
 bool FetchSeries::canStart() const
@@ -108,12 +116,14 @@ bool FetchSeries::startTransfers()
             }
         }
         const QDeadlineTimer deadline = m_deadline;
-        if (!(m_inFlight == 0 ? m_slots.acquire(deadline) : m_slots.tryAcquire())) {
-            if (m_inFlight == 0 && deadline.hasExpired()) {
+        // A read under way has a step to take once it ends: no wait then.
+        const bool mayWait = m_inFlight == 0 && m_reader.idle();
+        if (!(mayWait ? m_slots.acquire(deadline) : m_slots.tryAcquire())) {
+            if (mayWait && deadline.hasExpired()) {
                 // Past the deadline, no page left to start can be had.
                 const int index = m_started++;
                 done(index, *std::exchange(m_address, std::nullopt),
-                     FetchResult::failed(PageFailure::Kind::TotalTimeout,
+                     FetchResult::failed(PageFailure::Kind::NoAnswer,
                                          QStringLiteral("no request slot came free in time")));
                 continue;
             }
@@ -121,6 +131,9 @@ bool FetchSeries::startTransfers()
         }
         const int index = m_started++;
         const QString address = *std::exchange(m_address, std::nullopt);
+        // Let in by its gate while the one before still connects: a
+        // connection of its own, tried beside that one, not a wait for it.
+        const bool share = !m_latest || !m_latest->handle || m_latest->client.requestSent();
         FetchLane &lane = freeLane();
         lane.client.setDeadline(deadline);
         if (std::optional<PageFailure> failure = lane.client.beginTransfer(address)) {
@@ -128,6 +141,7 @@ bool FetchSeries::startTransfers()
             done(index, address, FetchResult::failed(std::move(*failure)));
             continue;
         }
+        lane.client.waitToShare(share);
         const CURLMcode added = m_curl.multi_add_handle(m_multi, lane.client.handle());
         if (added != CURLM_OK) {
             m_slots.release();
@@ -137,6 +151,7 @@ bool FetchSeries::startTransfers()
         lane.handle = lane.client.handle();
         lane.index = index;
         lane.address = address;
+        lane.gate = QDeadlineTimer(ParallelFetch::ConnectingGateMs);
         ++m_inFlight;
         m_latest = &lane;
     }
@@ -224,6 +239,9 @@ void FetchSeries::release(FetchLane &lane)
 // come; false when the receiver wants no more.
 bool FetchSeries::handOn()
 {
+    if (m_read) {
+        return handOnRead();
+    }
     for (auto page = m_finished.find(m_handedOn); page != m_finished.end();
          page = m_finished.find(m_handedOn)) {
         const FetchedPage done = std::move(page->second);
@@ -234,4 +252,29 @@ bool FetchSeries::handOn()
         }
     }
     return true;
+}
+
+// The same, with each page read by the reader: the next page goes to it once
+// the step of the one before has been taken and wants more.
+bool FetchSeries::handOnRead()
+{
+    for (;;) {
+        if (std::optional<PageReader::Step> step = m_reader.take()) {
+            if (!(*step)()) {
+                return false;
+            }
+        }
+        if (!m_reader.idle()) {
+            return true;
+        }
+        const auto page = m_finished.find(m_handedOn);
+        if (page == m_finished.end()) {
+            return true;
+        }
+        FetchedPage done = std::move(page->second);
+        m_finished.erase(page);
+        ++m_handedOn;
+        const ParallelFetch::ReadPage &read = *m_read;
+        m_reader.start([&read, done = std::move(done)] { return read(done); });
+    }
 }

@@ -2,6 +2,7 @@
 #define TAVRIMO_FETCHSERIES_H
 
 #include "net/fetchedpage.h"
+#include "pagereader.h"
 #include "parallelfetch.h"
 #include "siteclient.h"
 
@@ -26,6 +27,8 @@ struct FetchLane
     CURL *handle = nullptr; // in the multi handle while its transfer is in flight
     int index = -1;
     QString address;
+    // Past it, a transfer still connecting no longer holds back the next.
+    QDeadlineTimer gate;
 };
 
 // One call of ParallelFetch::fetch() on its multi handle and lanes: what is
@@ -38,7 +41,7 @@ public:
     FetchSeries(const CurlLibrary &curl, CURLM *multi,
                 std::vector<std::unique_ptr<FetchLane>> &lanes, const SiteSettings &settings,
                 int width, QDeadlineTimer deadline, const ParallelFetch::NextAddress &next,
-                const ParallelFetch::PageFetched &fetched);
+                const ParallelFetch::PageFetched &fetched, const ParallelFetch::ReadPage *read);
     ~FetchSeries();
     FetchSeries(const FetchSeries &) = delete;
     FetchSeries &operator=(const FetchSeries &) = delete;
@@ -47,8 +50,9 @@ public:
     bool run();
 
 private:
-    // The transfer started last has sent its request (or ended): the next
-    // may start, and requests go out in the series' order.
+    // The transfer started last has sent its request (or ended, or has tried
+    // to connect past its gate): the next may start, and requests go out in
+    // the series' order.
     bool gateOpen() const;
     bool canStart() const;
     bool startTransfers();
@@ -61,6 +65,7 @@ private:
     void failInFlight(CURLMcode code);
     void release(FetchLane &lane);
     bool handOn();
+    bool handOnRead();
 
     const CurlLibrary &m_curl;
     CURLM *const m_multi;
@@ -70,6 +75,7 @@ private:
     const QDeadlineTimer m_deadline; // for every page of the series
     const ParallelFetch::NextAddress &m_next;
     const ParallelFetch::PageFetched &m_fetched;
+    const ParallelFetch::ReadPage *const m_read; // null: pages go to m_fetched
     RequestSlots &m_slots;
     int m_waker = -1;
 
@@ -80,6 +86,7 @@ private:
     int m_inFlight = 0;
     const FetchLane *m_latest = nullptr; // the last transfer started
     std::map<int, FetchedPage> m_finished;
+    PageReader m_reader; // goes first: its read may use what the caller owns
 };
 
 #endif // TAVRIMO_FETCHSERIES_H

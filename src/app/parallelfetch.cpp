@@ -53,6 +53,18 @@ bool ParallelFetch::prepare()
 
 bool ParallelFetch::fetch(const NextAddress &next, const PageFetched &fetched)
 {
+    return run(next, fetched, nullptr);
+}
+
+bool ParallelFetch::fetchAndRead(const NextAddress &next, const ReadPage &read)
+{
+    // A failure without a transfer is read here, as quick as any hand-on.
+    const PageFetched readHere = [&read](const FetchedPage &page) { return read(page)(); };
+    return run(next, readHere, &read);
+}
+
+bool ParallelFetch::run(const NextAddress &next, const PageFetched &fetched, const ReadPage *read)
+{
     if (!prepare()) {
         // No page can be had; each fails as fetchPage would have.
         const FetchResult failure = FetchResult::failed(
@@ -67,6 +79,7 @@ bool ParallelFetch::fetch(const NextAddress &next, const PageFetched &fetched)
         }
         return false;
     }
-    FetchSeries series(*m_curl, m_multi, m_lanes, m_settings, m_width, m_deadline, next, fetched);
+    FetchSeries series(*m_curl, m_multi, m_lanes, m_settings, m_width, m_deadline, next, fetched,
+                       read);
     return series.run();
 }

@@ -21,9 +21,10 @@ typedef void CURLM;
 // Fetches a series of pages side by side, through libcurl's multi interface:
 // up to `width` transfers in flight, on one HTTP/2 connection where the site
 // offers it, else on a connection each. Requests go out in the series' order:
-// a transfer starts once the one before it has sent its request. Pages are
-// handed on in that order too, each as soon as it and every page before it
-// are done.
+// a transfer starts once the one before it has sent its request, or has
+// tried to connect for ConnectingGateMs: connections that never come about
+// are tried side by side, not one after another. Pages are handed on in that
+// order too, each as soon as it and every page before it are done.
 //
 // Every transfer runs on a SiteClient's handle, with all of fetchPage's
 // options, checks and limits, and holds one of the program's request slots.
@@ -35,6 +36,16 @@ public:
     using NextAddress = std::function<std::optional<QString>()>;
     // Returns false to end the series there.
     using PageFetched = std::function<bool(const FetchedPage &)>;
+    // What to do with a page once read, on the calling thread; false ends
+    // the series there.
+    using HandOn = std::function<bool()>;
+    // Reads a page (parses it) on a thread of the series' own, one page at a
+    // time and in order, each once the hand-on of the one before has returned
+    // true, while the transfers go on.
+    using ReadPage = std::function<HandOn(const FetchedPage &)>;
+
+    // How long a transfer may try to connect before the next may start.
+    static constexpr int ConnectingGateMs = 300;
 
     explicit ParallelFetch(const SiteSettings &settings, int width = RequestSlots::ProgramLimit);
     ~ParallelFetch();
@@ -46,7 +57,11 @@ public:
     // the transfers in flight are dropped and `next` is not asked again. When
     // the thread is asked to stop, they are dropped too (within about 50 ms)
     // and the result is false; otherwise true.
+    // `fetched` runs between transfers: it must be quick.
     bool fetch(const NextAddress &next, const PageFetched &fetched);
+    // The same, with every page read by `read` away from the transfers, and
+    // its hand-on taken on the calling thread.
+    bool fetchAndRead(const NextAddress &next, const ReadPage &read);
 
     const SiteSettings &settings() const { return m_settings; }
     // As SiteClient::setDeadline(), for every page of the series that follow.
@@ -61,6 +76,7 @@ public:
 private:
     // Opens libcurl and sets up the multi handle once; false when it cannot.
     bool prepare();
+    bool run(const NextAddress &next, const PageFetched &fetched, const ReadPage *read);
 
     const SiteSettings m_settings;
     const int m_width;

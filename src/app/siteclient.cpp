@@ -139,6 +139,7 @@ std::optional<PageFailure> SiteClient::beginTransfer(const QString &address)
     transfer.maxBodyBytes = m_settings.maxBodyBytes;
     transfer.stallTimeoutMs = m_settings.stallTimeoutMs;
     transfer.sinceData.start();
+    transfer.connectBy = QDeadlineTimer(m_settings.connectTimeoutMs);
     transfer.end = std::min(QDeadlineTimer(m_settings.totalTimeoutMs), m_deadline);
 
     // The encoded bytes whole: a number sign or a NUL in them stays escaped.
@@ -211,6 +212,11 @@ bool SiteClient::nextHop(int result)
 bool SiteClient::requestSent() const
 {
     return m_transfer && m_transfer->connected;
+}
+
+void SiteClient::waitToShare(bool wait)
+{
+    m_curlLibrary->easy_setopt(m_curl, CURLOPT_PIPEWAIT, wait ? 1L : 0L);
 }
 
 FetchResult SiteClient::endTransfer(int result)

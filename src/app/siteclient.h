@@ -70,6 +70,9 @@ public:
     CURL *handle() const { return m_curl; }
     // Once the begun transfer's connection is ready and its request goes out.
     bool requestSent() const;
+    // Whether the begun transfer first waits for a connection still being set
+    // up, to share it if it multiplexes (the default), or opens its own.
+    void waitToShare(bool wait);
     // Redirects are followed here, not by libcurl, and only within the site.
     // Given libcurl's CURLcode for the begun transfer: true when it was a
     // redirect to follow and the handle is set up for its target, to be run

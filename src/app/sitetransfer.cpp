@@ -46,6 +46,11 @@ int onProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         transfer->abortKind = PageFailure::Kind::Interrupted;
         return 1;
     }
+    if (!transfer->connected && transfer->connectBy.hasExpired()) {
+        transfer->abortReason = QStringLiteral("no connection within the connect limit");
+        transfer->abortKind = PageFailure::Kind::ConnectTimeout;
+        return 1;
+    }
     if (transfer->sinceData.hasExpired(transfer->stallTimeoutMs)) {
         transfer->abortReason =
             QStringLiteral("nothing received for %1 ms").arg(transfer->stallTimeoutMs);

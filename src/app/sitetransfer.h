@@ -26,6 +26,9 @@ struct SiteClient::Transfer
     qint64 maxBodyBytes = 0;
     int stallTimeoutMs = 0;
     QElapsedTimer sinceData;
+    // No connection by then fails the transfer, whatever libcurl waits for:
+    // a transfer waiting to share a connection still being set up counts too.
+    QDeadlineTimer connectBy;
     QString abortReason;
     PageFailure::Kind abortKind = PageFailure::Kind::Other;
     bool connected = false; // the connection (proxy tunnel and TLS too) was ready

@@ -14,30 +14,33 @@ QuickListing collectQuickListing(ParallelFetch &pages,
     int next = 0;
     RunTally tally;
     tally.start(3);
-    pages.fetch(
+    pages.fetchAndRead(
         [&]() -> std::optional<QString> {
             if (next == 3) {
                 return std::nullopt;
             }
             return SitePaths::quickListingPage(siteBase, next++);
         },
-        [&](const FetchedPage &fetched) {
+        [&](const FetchedPage &fetched) -> ParallelFetch::HandOn {
+            // Parsed away from the transfers; the records go on here.
             const auto read = readPage(
                 fetched,
                 [&pages](const QString &text) {
                     return parseListingPage(text, CountryAttribute::Title, pages.parseLimit());
                 },
                 QStringLiteral("获取手机号码失败"));
-            if (!read.ok()) {
-                tally.pageDone(read.failure);
-                return false;
-            }
-            int leftOut = 0;
-            for (const NumberRecord &record : pageRecordsWithinLimit(read.value, leftOut)) {
-                add(record);
-            }
-            tally.pageRead(int(read.value.size()), read.status, read.humanCheck);
-            return true;
+            return [&, read] {
+                if (!read.ok()) {
+                    tally.pageDone(read.failure);
+                    return false;
+                }
+                int leftOut = 0;
+                for (const NumberRecord &record : pageRecordsWithinLimit(read.value, leftOut)) {
+                    add(record);
+                }
+                tally.pageRead(int(read.value.size()), read.status, read.humanCheck);
+                return true;
+            };
         });
     QuickListing result;
     if (tally.failed() > 0) {

@@ -1,6 +1,7 @@
 #ifndef TAVRIMO_THREAD_HTML_H
 #define TAVRIMO_THREAD_HTML_H
 
+#include "app/pageread.h"
 #include "app/sitesettings.h"
 #include "numberrecord.h"
 
@@ -10,7 +11,9 @@ class UrlQueue;
 
 // The collection worker: drains the address queue, fetching up to four
 // listing pages side by side and reading them in page order, and hands every
-// record to the GUI thread.
+// record to the GUI thread. A run whose first four pages all failed one way
+// the rest would share (HopelessRun) reports the rest as failed that way,
+// without fetching them.
 class thread_html : public QThread
 {
     Q_OBJECT
@@ -34,6 +37,9 @@ protected:
     void run() override;
 
 private:
+    // A page read: its records and pageDone, on this thread.
+    void handOn(const PageRead<QList<NumberRecord>> &page);
+
     UrlQueue &qurl;
     const SiteSettings m_site;
     bool m_done = false;
