@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -180,10 +181,13 @@ void TestTooltipText::tipsFitTheScreen()
         label->width() <= widest + margins.width() + 16,
         qPrintable(QStringLiteral("%1 px for lines of %2 px").arg(label->width()).arg(widest)));
     // Characters from a fallback font may stand higher than the label's own
-    // line spacing: the lines' height is the one they take laid out.
-    const int high =
-        metrics.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::AlignLeft | Qt::AlignTop, tip)
-            .height();
+    // line spacing: the lines' height is the one they take laid out in the
+    // label's font.
+    QTextDocument laidOut;
+    laidOut.setDefaultFont(label->font());
+    laidOut.setDocumentMargin(0);
+    laidOut.setHtml(QToolTip::text());
+    const int high = qCeil(laidOut.size().height());
     QVERIFY2(label->contentsRect().height() >= high
                  && label->contentsRect().height() < high + metrics.lineSpacing(),
              qPrintable(QStringLiteral("%1 px for %2 lines taking %3 px")
