@@ -40,11 +40,14 @@ work=$(mktemp -d "${FRESH_DEBIAN_DIR:-/var/tmp}/tavrimo-fresh.XXXXXX")
 inner_pid=
 cleanup() {
     local status=$?
-    trap - EXIT INT TERM
+    trap - EXIT
+    trap '' INT TERM
     # The mounts live in the run's own mount namespace and its processes in
-    # its own PID namespace: ending its first process ends them all.
+    # its own PID namespace. unshare ignores SIGTERM while it waits; killed,
+    # it takes the namespace's first process with it, and that one all the
+    # others.
     if [ -n "$inner_pid" ] && kill -0 "$inner_pid" 2>/dev/null; then
-        kill -TERM "$inner_pid" 2>/dev/null || true
+        kill -KILL "$inner_pid" 2>/dev/null || true
         wait "$inner_pid" 2>/dev/null || true
     fi
     rm -rf --one-file-system "$work"
