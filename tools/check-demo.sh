@@ -11,13 +11,15 @@ up_for=${DEMO_CHECK_SECONDS:-20}
 build_limit=${DEMO_BUILD_SECONDS:-1800}
 log=$(mktemp)
 
-# child_named PID NAME: the process id of PID's child called NAME, if any.
+# child_named PID NAME: the process id of PID's child whose name matches the
+# pattern NAME, if any.
 child_named() {
     local stat fields
     for stat in /proc/[0-9]*/stat; do
         { read -r -a fields <"$stat"; } 2>/dev/null || continue
         # pid (comm) state ppid ...: no name of ours holds a space.
-        if [ "${fields[1]}" = "($2)" ] && [ "${fields[3]}" = "$1" ]; then
+        # shellcheck disable=SC2053 # NAME is a pattern
+        if [[ ${fields[1]} == "("$2")" ]] && [ "${fields[3]}" = "$1" ]; then
             echo "${fields[0]}"
             return 0
         fi
@@ -47,7 +49,8 @@ until program=$(child_named "$demo" tavrimo); do
     [ $((SECONDS - start)) -lt "$build_limit" ] || fail "no program after $build_limit s"
     sleep 1
 done
-site=$(child_named "$demo" python3) || fail "the program started without the demo site"
+# python3, or the interpreter a wrapper of that name starts.
+site=$(child_named "$demo" 'python3*') || fail "the program started without the demo site"
 echo "== the program is up after $((SECONDS - start)) s (install and build)"
 
 sleep "$up_for"
