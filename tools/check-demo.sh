@@ -18,7 +18,7 @@ child_named() {
     for stat in /proc/[0-9]*/stat; do
         { read -r -a fields <"$stat"; } 2>/dev/null || continue
         # pid (comm) state ppid ...: no name of ours holds a space.
-        # shellcheck disable=SC2053 # NAME is a pattern
+        # shellcheck disable=SC2027 # NAME is a pattern: unquoted on purpose
         if [[ ${fields[1]} == "("$2")" ]] && [ "${fields[3]}" = "$1" ]; then
             echo "${fields[0]}"
             return 0
