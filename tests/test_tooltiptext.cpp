@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -44,6 +45,21 @@ QStringList numbered(int last)
         lines.append(QString::number(i));
     }
     return lines;
+}
+
+// The advance of the widest character of `text` in `metrics`' font, or in
+// the font that stands in for it where the font has no glyph for it.
+int widestCharacter(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (text.at(i) != QLatin1Char('\n')) {
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(i, length)));
+        }
+        i += length - 1;
+    }
+    return widest;
 }
 
 // The tip's label while one shows.
@@ -144,7 +160,8 @@ void TestTooltipText::tipsFitTheScreen()
     QCOMPARE(expected.size(), lines);
 
     // As the screen shows it: as wide as its longest line, no wider than 60
-    // characters, as high as its lines.
+    // characters, as high as its lines. Measured in the label's own font,
+    // with whatever fallback fonts draw the characters it lacks.
     QLabel *label = tipLabel();
     QVERIFY(label);
     const QFontMetrics metrics = label->fontMetrics();
@@ -156,13 +173,28 @@ void TestTooltipText::tipsFitTheScreen()
                         label->height() - label->contentsRect().height());
     QVERIFY2(label->contentsRect().width() >= widest,
              qPrintable(QStringLiteral("%1 < %2").arg(label->contentsRect().width()).arg(widest)));
-    QVERIFY(label->width() <= metrics.horizontalAdvance(characters(60)) + margins.width() + 16);
-    // Lines of characters from a fallback font stand somewhat higher.
-    QVERIFY2(label->contentsRect().height() < (lines + 1) * metrics.lineSpacing() * 3 / 2,
-             qPrintable(QStringLiteral("%1 px for %2 lines of %3 px")
+    const int character = widestCharacter(metrics, tip);
+    QVERIFY2(label->width() <= TipLineLength * character + margins.width() + 16,
+             qPrintable(QStringLiteral("%1 px, its widest character %2 px")
+                            .arg(label->width())
+                            .arg(character)));
+    QVERIFY2(
+        label->width() <= widest + margins.width() + 16,
+        qPrintable(QStringLiteral("%1 px for lines of %2 px").arg(label->width()).arg(widest)));
+    // Characters from a fallback font may stand higher than the label's own
+    // line spacing: the lines' height is the one they take laid out in the
+    // label's font.
+    QTextDocument laidOut;
+    laidOut.setDefaultFont(label->font());
+    laidOut.setDocumentMargin(0);
+    laidOut.setHtml(QToolTip::text());
+    const int high = qCeil(laidOut.size().height());
+    QVERIFY2(label->contentsRect().height() >= high
+                 && label->contentsRect().height() < high + metrics.lineSpacing(),
+             qPrintable(QStringLiteral("%1 px for %2 lines taking %3 px")
                             .arg(label->contentsRect().height())
                             .arg(lines)
-                            .arg(metrics.lineSpacing())));
+                            .arg(high)));
     QToolTip::hideText();
 }
 

@@ -26,4 +26,14 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# ensure_cjk_font: the interface is Chinese, and a machine without a CJK font
+# draws its characters as boxes: installs one where fontconfig finds none.
+ensure_cjk_font() {
+    ensure_packages fontconfig
+    if [ -z "$(fc-list :lang=zh 2>/dev/null)" ]; then
+        ensure_packages fonts-noto-cjk
+    fi
+}
+
+# The build's job count: every core, or TAVRIMO_JOBS on a shared machine.
+jobs() { echo "${TAVRIMO_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }

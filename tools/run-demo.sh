@@ -3,11 +3,8 @@
 # the program for that site and its CA, and opens the main window.
 # DEMO_PORT picks another port for the site (default 8443).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" fontconfig
-# The interface is Chinese: without a CJK font it would show empty boxes.
-if [ -z "$(fc-list :lang=zh 2>/dev/null)" ]; then
-    ensure_packages fonts-noto-cjk
-fi
+ensure_packages "${BUILD_PACKAGES[@]}"
+ensure_cjk_font
 
 port=${DEMO_PORT:-8443}
 build="$TOP/build/demo"

@@ -9,7 +9,7 @@ majors=("$@")
 [ ${#majors[@]} -gt 0 ] || majors=(5 6)
 # What the tests need beside the build: CPack's .deb and its checks, the
 # AppStream validator, the HTTP/2 server, and dbus-daemon for the tests' own
-# session bus.
+# session bus; and a CJK font, as the program is shown in.
 packages=("${BUILD_PACKAGES[@]}" dpkg-dev desktop-file-utils file appstream nghttp2-server
           dbus-daemon lintian)
 for major in "${majors[@]}"; do
@@ -20,6 +20,7 @@ for major in "${majors[@]}"; do
     esac
 done
 ensure_packages "${packages[@]}"
+ensure_cjk_font
 
 status=0
 for major in "${majors[@]}"; do
