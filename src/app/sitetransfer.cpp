@@ -26,10 +26,19 @@ size_t onBody(char *data, size_t size, size_t count, void *userData)
     return bytes;
 }
 
-size_t onHeader(char *, size_t size, size_t count, void *userData)
+size_t onHeader(char *data, size_t size, size_t count, void *userData)
 {
-    static_cast<Transfer *>(userData)->sinceData.restart();
-    return size * count;
+    auto *transfer = static_cast<Transfer *>(userData);
+    transfer->sinceData.restart();
+    const size_t bytes = size * count;
+    const QByteArray line = QByteArray::fromRawData(data, int(bytes));
+    // A status line begins a response: an interim one's headers are not the page's.
+    if (line.startsWith("HTTP/")) {
+        transfer->retryAfter.clear();
+    } else if (line.size() > 12 && line.left(12).toLower() == "retry-after:") {
+        transfer->retryAfter = line.mid(12).trimmed(); // a copy
+    }
+    return bytes;
 }
 
 // libcurl calls this at least once a second, also while nothing arrives.

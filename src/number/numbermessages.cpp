@@ -98,7 +98,10 @@ void NumberMessages::take(const MessagePageRead &read, NumberPage::Change change
         say(change, read.failure);
         return;
     }
-    m_known.unite(messageKeys(read.value));
+    if (showsMessages(read)) {
+        m_known.see(read.value);
+        forgetUnknownUnseen();
+    }
     m_page.entries = read.value;
     m_page.status = read.status;
     m_page.hasTable = read.recognised;
@@ -115,13 +118,14 @@ void NumberMessages::takePoll(const MessagePageRead &read)
         return;
     }
     const MessagePageRead poll = asPoll(read, m_address);
-    m_schedule.pollEnded(poll.ok());
+    m_schedule.pollEnded(poll.ok(), askedWaitMs(read.status, read.retryAfterS));
     if (!poll.ok()) {
         say(NumberPage::Change::Polled, poll.failure);
         return;
     }
-    const QList<MessageEntry> fresh = newMessages(m_known, poll.value.mid(0, m_shown));
-    m_known.unite(messageKeys(poll.value));
+    const QList<MessageEntry> fresh = m_known.newAmong(poll.value.mid(0, m_shown));
+    m_known.see(poll.value);
+    forgetUnknownUnseen();
     m_unseen.unite(messageKeys(fresh));
     // Most polls bring the page as it was: the rows stay as they are drawn.
     m_page.redraw =
@@ -137,10 +141,23 @@ void NumberMessages::takePoll(const MessagePageRead &read)
 void NumberMessages::stopWatching()
 {
     m_schedule.stop();
+    m_known.keepLastPage();
+    forgetUnknownUnseen();
     if (m_reading == Read::Poll) {
         // Its result is not wanted: nothing of it reaches this page again.
         m_slot.walkAway();
         m_reading = Read::None;
+    }
+}
+
+void NumberMessages::forgetUnknownUnseen()
+{
+    for (auto it = m_unseen.begin(); it != m_unseen.end();) {
+        if (m_known.contains(*it)) {
+            ++it;
+        } else {
+            it = m_unseen.erase(it);
+        }
     }
 }
 
