@@ -262,8 +262,9 @@ def message_page(raw_num, live=frozenset()):
 
 def changing_page(rows, request_id):
     """A message page of ROWS texts that none of the site's other answers had."""
-    cells = ["    <tr><td>1069 0000 %03d</td><td>第 %d 次的第 %d 条短信</td><td>2026-12-15 06:00:00</td></tr>"
-             % (row % 1000, request_id, row) for row in range(rows)]
+    # Short rows: 25,000 of them stay within the client's body limit.
+    cells = ["<tr><td>1</td><td>短信 %d-%d</td><td>06:00</td></tr>" % (request_id, row)
+             for row in range(rows)]
     content = ('<table class="layui-table">\n'
                '  <thead><tr><th>发送号码</th><th>短信内容</th><th>接收时间</th></tr></thead>\n'
                '  <tbody>\n%s\n  </tbody>\n</table>' % "\n".join(cells))

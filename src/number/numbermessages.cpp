@@ -4,6 +4,33 @@
 #include "messages/messagepage.h"
 #include "messages/pagegone.h"
 
+#include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// From this many messages on, what a page or a watch held is worth giving
+// back to the system once it goes.
+const int TrimAfterMessages = 10000;
+
+// The texts of large pages, read on the jobs' threads, stay in the heap once
+// freed (in those threads' arenas) for no one to reuse.
+void giveBackFreed(int messages)
+{
+#ifdef __GLIBC__
+    if (messages >= TrimAfterMessages) {
+        malloc_trim(0);
+    }
+#else
+    Q_UNUSED(messages);
+#endif
+}
+
+} // namespace
+
 NumberMessages::NumberMessages(const SiteSettings &settings, const QString &address,
                                const QString &number, const WatchTiming &timing, int shown,
                                QObject *parent)
@@ -20,6 +47,15 @@ NumberMessages::NumberMessages(const SiteSettings &settings, const QString &addr
         stopWatching();
         say(NumberPage::Change::TimeUp);
     });
+}
+
+NumberMessages::~NumberMessages()
+{
+    const int held = std::max(m_known.size(), int(m_page.entries.size()));
+    m_known = KnownMessages();
+    m_unseen.clear();
+    m_page = NumberPage();
+    giveBackFreed(held);
 }
 
 QString NumberMessages::readFirst(SiteClient &client)
@@ -141,8 +177,10 @@ void NumberMessages::takePoll(const MessagePageRead &read)
 void NumberMessages::stopWatching()
 {
     m_schedule.stop();
+    const int remembered = m_known.size();
     m_known.keepLastPage();
     forgetUnknownUnseen();
+    giveBackFreed(remembered);
     if (m_reading == Read::Poll) {
         // Its result is not wanted: nothing of it reaches this page again.
         m_slot.walkAway();

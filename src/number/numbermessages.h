@@ -43,6 +43,7 @@ class NumberMessages : public QObject
 public:
     NumberMessages(const SiteSettings &settings, const QString &address, const QString &number,
                    const WatchTiming &timing, int shown, QObject *parent = nullptr);
+    ~NumberMessages() override;
 
     // The first read. Returns why it failed; empty when it did not.
     QString readFirst(SiteClient &client);
