@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -496,6 +498,8 @@ void TestWatch::whatIsRememberedStaysBounded()
     int polled = 0;
     int most = 0;
     int freshEachTime = MessageReader::RowCount;
+    // Not qWaitFor: its naps between looks would be most of each poll's time.
+    QEventLoop loop;
     connect(messages.get(), &NumberMessages::changed, this, [&](const NumberPage &page) {
         if (page.change != NumberPage::Change::Polled || page.readFailed()) {
             return;
@@ -503,10 +507,14 @@ void TestWatch::whatIsRememberedStaysBounded()
         ++polled;
         most = std::max(most, messages->rememberedMessages());
         freshEachTime = std::min(freshEachTime, int(page.fresh.size()));
+        if (polled >= polls) {
+            loop.quit();
+        }
     });
+    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
     messages->setWatching(true);
-    QVERIFY2(QTest::qWaitFor([&] { return polled >= polls; }, 90000),
-             qPrintable(QString::number(polled)));
+    loop.exec();
+    QVERIFY2(polled >= polls, qPrintable(QString::number(polled)));
     messages->setWatching(false);
     QCOMPARE(most, rows * KnownMessages::KeptPages);
     QCOMPARE(freshEachTime, MessageReader::RowCount);
