@@ -260,6 +260,17 @@ def message_page(raw_num, live=frozenset()):
     return page("%s 的短信" % num, content)
 
 
+def changing_page(rows, request_id):
+    """A message page of ROWS texts that none of the site's other answers had."""
+    # Short rows: 25,000 of them stay within the client's body limit.
+    cells = ["<tr><td>1</td><td>短信 %d-%d</td><td>06:00</td></tr>" % (request_id, row)
+             for row in range(rows)]
+    content = ('<table class="layui-table">\n'
+               '  <thead><tr><th>发送号码</th><th>短信内容</th><th>接收时间</th></tr></thead>\n'
+               '  <tbody>\n%s\n  </tbody>\n</table>' % "\n".join(cells))
+    return page("changing", content)
+
+
 def index_page():
     items = "\n".join('<li><a href="/china-phone-number/page/%d.html">第 %d 页</a> · '
                       '<a href="/dl/%d.html">更多号码第 %d 页</a></li>' % (i, i, i, i)
@@ -514,6 +525,8 @@ class Handler(BaseHTTPRequestHandler):
         extra = route.get("headers") or {}
         if "generate" in route:
             body = hostile(route["generate"], int(route.get("size", 1 << 20)))
+        elif "changing_rows" in route:
+            body = changing_page(int(route["changing_rows"]), self.opened[0]).encode("utf-8")
         elif "body_base64" in route:
             body = base64.b64decode(route["body_base64"])
         elif "body" in route:

@@ -19,11 +19,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using Rows = QList<QStringList>;
@@ -96,6 +99,7 @@ private slots:
     void refreshWaitsUnderTheBusyCursor();
     void saysWhoseAndHowMany_data();
     void saysWhoseAndHowMany();
+    void emptyStateReadsOnABand();
     void heldF5ReadsOnce();
     void cascadeStaysOnScreen_data();
     void cascadeStaysOnScreen();
@@ -785,6 +789,84 @@ void TestMessageReader::saysWhoseAndHowMany()
     QCOMPARE(refreshed.filled, 3);
     QVERIFY(!refreshed.emptyState);
     QCOMPARE(refreshed.layout, QStringList{"MessageTable"});
+}
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio of two colours.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+        + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+// Without messages the reader says why on a band of its own across the
+// middle of the rows: opaque, in the text colour, the grid lines behind it,
+// and still there, whole and in the middle, once the rows scroll.
+void TestMessageReader::emptyStateReadsOnABand()
+{
+    m_site->setRoutes({{messagePath(Number), LocalSite::page(QStringLiteral("<p>503</p>"), 503)}});
+    MessageReader reader;
+    followSite(reader);
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    auto *shown = qobject_cast<MessageTable *>(reader.table());
+    QVERIFY(shown);
+    const QLabel *band = shown->emptyStateLine();
+    QVERIFY(band);
+    QVERIFY(band->isVisible());
+    QCOMPARE(band->text(), reader.emptyStateText());
+    QCOMPARE(band->textFormat(), Qt::PlainText);
+    QCOMPARE(shown->accessibleDescription(), reader.emptyStateText());
+    // Opaque, in the palette's own text colour, and readable on its ground.
+    QVERIFY(band->autoFillBackground());
+    const QColor ground = band->palette().color(band->backgroundRole());
+    const QColor ink = band->palette().color(band->foregroundRole());
+    QCOMPARE(ink, reader.palette().color(QPalette::Active, QPalette::WindowText));
+    QVERIFY2(contrast(ink, ground) >= 4.5, qPrintable(QString::number(contrast(ink, ground))));
+    // Clicks reach the rows beneath it.
+    QWidget *view = shown->viewport();
+    QCOMPARE(view->childAt(band->geometry().center()), nullptr);
+
+    const auto across = [&] {
+        // The viewport's whole width, in its middle, tall enough for its words.
+        QCOMPARE(band->geometry().left(), 0);
+        QCOMPARE(band->width(), view->width());
+        QVERIFY(band->height() >= band->heightForWidth(band->width()));
+        QVERIFY(qAbs(band->geometry().center().y() - view->rect().center().y()) <= 1);
+        // A grid line between the first two columns stops at the band.
+        const QImage image = view->grab().toImage();
+        const int gridX = shown->columnViewportPosition(0) + shown->columnWidth(0) - 1;
+        QCOMPARE(QColor(image.pixel(gridX, band->geometry().top() + 1)), ground);
+        QCOMPARE(QColor(image.pixel(gridX, band->geometry().bottom() - 1)), ground);
+        QVERIFY(QColor(image.pixel(gridX, 2)) != ground);
+    };
+    across();
+    // A smaller reader scrolls its rows; the band stays in the middle.
+    reader.resize(reader.minimumSizeHint());
+    QTRY_VERIFY(shown->verticalScrollBar()->maximum() > 0);
+    shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
+    across();
+
+    // Once there are messages it goes.
+    m_site->setRoutes(
+        {{messagePath(Number), LocalSite::page(Pages::messages(Pages::numberedMessages(3)))}});
+    QTest::keyClick(shown, Qt::Key_F5);
+    QTRY_VERIFY(!reader.isReading());
+    QVERIFY(!band->isVisible());
+    QVERIFY(shown->accessibleDescription().isEmpty());
 }
 
 void TestMessageReader::heldF5ReadsOnce()

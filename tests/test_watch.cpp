@@ -13,11 +13,14 @@
 #include "standinnotifications.h"
 #include "testbus.h"
 #include "testmain.h"
+#include "watch/knownmessages.h"
 #include "widgets/noteline.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -44,7 +47,24 @@ WatchTiming quickTiming(int intervalMs)
     timing.intervalMs = intervalMs;
     timing.jitterMs = 0;
     timing.longestWaitMs = 8 * intervalMs;
+    timing.longestAskedWaitMs = 12 * intervalMs;
     return timing;
+}
+
+// The cells selected in `reader`'s table, as (row, column).
+QList<QPair<int, int>> selectedCells(const MessageReader &reader)
+{
+    QList<QPair<int, int>> cells;
+    for (const QModelIndex &index : reader.table()->selectionModel()->selectedIndexes()) {
+        cells.append({index.row(), index.column()});
+    }
+    return cells;
+}
+
+QJsonObject withHeader(QJsonObject route, const QString &name, const QString &value)
+{
+    route.insert(QStringLiteral("headers"), QJsonObject{{name, value}});
+    return route;
 }
 
 // The times at which the site received each request for `path`, in seconds.
@@ -80,6 +100,9 @@ private slots:
     void readersWatchSideBySide();
     void failuresBackOffAndRecover_data();
     void failuresBackOffAndRecover();
+    void watchStartsFromTheFirstPageItSees_data();
+    void watchStartsFromTheFirstPageItSees();
+    void whatIsRememberedStaysBounded();
     void f5PollsAtOnceWhileWatching();
     void stopsOnItsOwn_data();
     void stopsOnItsOwn();
@@ -281,18 +304,39 @@ void TestWatch::failuresBackOffAndRecover_data()
 {
     QTest::addColumn<QJsonObject>("failing");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QList<int>>("expectedMs"); // the waits after four failures in a row
+    // 50 ms to the first poll, then 100, 200, 400, 400: the wait doubles
+    // after each failure in a row, up to the longest wait.
+    const QList<int> doubling{100, 200, 400, 400};
+    // A site that asks for longer gets it, up to the longest asked wait.
+    const QList<int> asked{600, 600, 600, 600};
+    const QString unavailable = QStringLiteral("网站自身出错（HTTP 503）");
+    const QJsonObject error503 = LocalSite::page(
+        QStringLiteral("<html><body><h1>503 Service Unavailable</h1></body></html>"), 503);
+    const QString retryAfter = QStringLiteral("Retry-After");
     QTest::newRow("connection dropped")
-        << LocalSite::fault(QStringLiteral("drop")) << QStringLiteral("连接中断");
+        << LocalSite::fault(QStringLiteral("drop")) << QStringLiteral("连接中断") << doubling;
     // An error page holds no messages, but it is no page without them.
-    QTest::newRow("an error page") << LocalSite::page(
-        QStringLiteral("<html><body><h1>503 Service Unavailable</h1></body></html>"), 503)
-                                   << QStringLiteral("网站自身出错（HTTP 503）");
+    QTest::newRow("an error page") << error503 << unavailable << doubling;
+    QTest::newRow("503 asking a second") << withHeader(error503, retryAfter, QStringLiteral("1"))
+                                         << unavailable << asked;
+    QTest::newRow("429 asking till a date")
+        << withHeader(LocalSite::page(QStringLiteral("<p>slow down</p>"), 429), retryAfter,
+                      QStringLiteral("Fri, 01 Jan 2100 00:00:00 GMT"))
+        << QStringLiteral("请求过于频繁，网站暂时拒绝访问（HTTP 429）") << asked;
+    QTest::newRow("503 asking less than the doubling")
+        << withHeader(error503, retryAfter, QStringLiteral("0")) << unavailable << doubling;
+    QTest::newRow("a 500's ask is not heeded")
+        << withHeader(LocalSite::page(QStringLiteral("<p>oops</p>"), 500), retryAfter,
+                      QStringLiteral("1"))
+        << QStringLiteral("网站自身出错（HTTP 500）") << doubling;
 }
 
 void TestWatch::failuresBackOffAndRecover()
 {
     QFETCH(QJsonObject, failing);
     QFETCH(QString, reason);
+    QFETCH(QList<int>, expectedMs);
     ModalCloser closer;
     DesktopNotifier notifier(m_bus->connect(QStringLiteral("backoff")));
     const Messages shown{{QStringLiteral("保留的短信"), QStringLiteral("10:00:00")}};
@@ -322,11 +366,8 @@ void TestWatch::failuresBackOffAndRecover()
     });
     reader->watchControl()->setWatching(true);
     m_site->setRoutes({{path(), failing}});
-    // 50 ms to the first poll, then 100, 200, 400, 400: the wait doubles
-    // after each failure in a row, up to the longest wait, and the next poll
-    // is planned that far from the end of the last.
+    // The next poll is planned that far from the end of the last.
     QVERIFY(QTest::qWaitFor([&] { return failed.size() >= 4; }, 10000));
-    const QList<int> expectedMs{100, 200, 400, 400};
     for (int i = 0; i < expectedMs.size(); ++i) {
         QCOMPARE(failed.at(i).waitMs, expectedMs.at(i));
         QVERIFY2(failed.at(i).aheadMs > expectedMs.at(i) - 50
@@ -371,6 +412,113 @@ void TestWatch::failuresBackOffAndRecover()
     QVERIFY(reader->newRows().isEmpty());
     QVERIFY(m_service.notices().isEmpty());
     QVERIFY(closer.boxes().isEmpty());
+}
+
+void TestWatch::watchStartsFromTheFirstPageItSees_data()
+{
+    QTest::addColumn<QJsonObject>("opening"); // the page the reader opens on
+    QTest::addColumn<bool>("seen");           // whether it is a page of the number's texts
+    QTest::newRow("a challenge, 403")
+        << LocalSite::page(Pages::document(QStringLiteral("<h1>请完成安全验证</h1>")), 403)
+        << false;
+    QTest::newRow("a maintenance page")
+        << LocalSite::page(Pages::document(QStringLiteral("<h1>系统维护中</h1>"))) << false;
+    // A number with no texts yet: the first that comes is the one awaited.
+    QTest::newRow("the table without rows") << LocalSite::page(Pages::messages({})) << true;
+}
+
+// A reader opens on a page without texts and watches; then the site answers
+// with a page of them. Texts already there when the watch first sees the
+// number's page are not new; only those after it are. Either way the first
+// message is selected, as in a reader that opened with messages.
+void TestWatch::watchStartsFromTheFirstPageItSees()
+{
+    QFETCH(QJsonObject, opening);
+    QFETCH(bool, seen);
+    ModalCloser closer;
+    DesktopNotifier notifier(m_bus->connect(QStringLiteral("baseline")));
+    m_site->setRoutes({{path(), opening}});
+    auto reader = openReader(quickTiming(100), &notifier);
+    reader->selectFirstMessage(); // as a reader opening for the user does
+    QVERIFY(reader->emptyStateShown());
+    QVERIFY(selectedCells(*reader).isEmpty());
+    reader->watchControl()->setWatching(true);
+    m_site->markRequests();
+    QVERIFY(QTest::qWaitFor([&] { return receivedAt(*m_site, path()).size() >= 2; }, 5000));
+    QCOMPARE(m_messages->failuresInRow() > 0, !seen);
+
+    // Texts that were on the site all along.
+    const Messages old = Pages::numberedMessages(17);
+    serve(old);
+    QVERIFY(QTest::qWaitFor([&] { return cell(*reader, 0, 1) == old.first().content; }, 5000));
+    QCOMPARE(cell(*reader, 16, 1), old.last().content);
+    QList<int> allRows;
+    for (int row = 0; row < old.size(); ++row) {
+        allRows.append(row);
+    }
+    QCOMPARE(reader->newRows(), seen ? allRows : QList<int>());
+    QCOMPARE(reader->table()->item(0, 1)->font().bold(), seen);
+    QCOMPARE(selectedCells(*reader), (QList<QPair<int, int>>{{0, 1}}));
+    QCOMPARE(reader->table()->currentIndex(), reader->table()->model()->index(0, 1));
+    QTest::qWait(300);
+    QCOMPARE(m_service.notices().size(), seen ? 1 : 0);
+
+    // A text after that page is new, and the only one announced.
+    const Pages::Message fresh{QStringLiteral("验证码 %1").arg(Code),
+                               QStringLiteral("2026-12-15 06:00:00")};
+    serve(Messages{fresh} + old);
+    QVERIFY(QTest::qWaitFor([&] { return cell(*reader, 0, 1) == fresh.content; }, 5000));
+    QCOMPARE(reader->newRows(), seen ? allRows + QList<int>{17} : QList<int>{0}); // rows 0 to 17
+    QVERIFY(QTest::qWaitFor([&] { return m_service.notices().size() == (seen ? 2 : 1); }, 5000));
+    QTest::qWait(300);
+    QCOMPARE(m_service.notices().size(), seen ? 2 : 1);
+    QCOMPARE(m_service.notices().last().summary, QStringLiteral("新短信 ") + Number);
+    QVERIFY(m_service.notices().last().body.startsWith(fresh.content));
+    // The selection stayed with its message.
+    QCOMPARE(selectedCells(*reader), (QList<QPair<int, int>>{{1, 1}}));
+    QVERIFY(closer.boxes().isEmpty());
+    reader->close();
+}
+
+// A watch over a page whose texts are all new at every poll, for thousands
+// of polls: what it remembers so that none is new twice stays within its
+// bound, the new ones are still found each time, and once the watch ends it
+// remembers the page shown alone.
+void TestWatch::whatIsRememberedStaysBounded()
+{
+    const int rows = 40;
+    const int polls = 2000;
+    m_site->setRoutes({{path(), QJsonObject{{QStringLiteral("changing_rows"), rows}}}});
+    WatchTiming timing = quickTiming(1);
+    const QString address = SitePaths::messagePage(m_site->base(), Number);
+    auto messages = std::make_unique<NumberMessages>(m_site->settings(), address, Number, timing,
+                                                     MessageReader::RowCount);
+    QVERIFY(messages->readFirst(*m_client).isEmpty());
+    QCOMPARE(messages->rememberedMessages(), rows);
+    int polled = 0;
+    int most = 0;
+    int freshEachTime = MessageReader::RowCount;
+    // Not qWaitFor: its naps between looks would be most of each poll's time.
+    QEventLoop loop;
+    connect(messages.get(), &NumberMessages::changed, this, [&](const NumberPage &page) {
+        if (page.change != NumberPage::Change::Polled || page.readFailed()) {
+            return;
+        }
+        ++polled;
+        most = std::max(most, messages->rememberedMessages());
+        freshEachTime = std::min(freshEachTime, int(page.fresh.size()));
+        if (polled >= polls) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
+    messages->setWatching(true);
+    loop.exec();
+    QVERIFY2(polled >= polls, qPrintable(QString::number(polled)));
+    messages->setWatching(false);
+    QCOMPARE(most, rows * KnownMessages::KeptPages);
+    QCOMPARE(freshEachTime, MessageReader::RowCount);
+    QCOMPARE(messages->rememberedMessages(), rows);
 }
 
 void TestWatch::f5PollsAtOnceWhileWatching()

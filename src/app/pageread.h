@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -19,6 +20,7 @@ struct PageRead
     Value value;     // empty when the read failed
     QString failure; // the user-facing reason (failureReason()); empty on success
     int status = 0;  // the HTTP status the page came with; 0 when none came
+    std::optional<int> retryAfterS; // the wait its Retry-After asked for, in seconds
     // False when the page came without the markup its parser reads at all (a
     // message page without its message table: another layout, a maintenance
     // page); such a page is read, and its empty value says nothing.
@@ -71,6 +73,7 @@ auto readFetched(const FetchResult &fetched, const QString &address, Parse &&par
         result.humanCheck = pageAsksForHumanCheck(fetched);
     }
     result.status = fetched.status;
+    result.retryAfterS = fetched.retryAfterS;
     return result;
 }
 

@@ -5,9 +5,11 @@
 #include "net/curllibrary.h"
 #include "net/failurekind.h"
 #include "net/requestslots.h"
+#include "net/retryafter.h"
 #include "siteredirect.h"
 #include "sitetransfer.h"
 
+#include <QDateTime>
 #include <QThread>
 #include <QUrl>
 
@@ -243,5 +245,9 @@ FetchResult SiteClient::endTransfer(int result)
     curl.easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
     const char *contentType = nullptr;
     curl.easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &contentType);
-    return FetchResult::page(decodeBody(body, QByteArray(contentType)), int(status));
+    FetchResult page = FetchResult::page(decodeBody(body, QByteArray(contentType)), int(status));
+    if (!transfer.retryAfter.isEmpty()) {
+        page.retryAfterS = retryAfterSeconds(transfer.retryAfter, QDateTime::currentDateTimeUtc());
+    }
+    return page;
 }

@@ -26,15 +26,23 @@ size_t onBody(char *data, size_t size, size_t count, void *userData)
     return bytes;
 }
 
-size_t onHeader(char *, size_t size, size_t count, void *userData)
+size_t onHeader(char *data, size_t size, size_t count, void *userData)
 {
     auto *transfer = static_cast<Transfer *>(userData);
     transfer->sinceData.restart();
+    const size_t bytes = size * count;
     // A proxy's answer to CONNECT comes here too, before the connection is ready.
     if (transfer->connected) {
         transfer->answered = true;
     }
-    return size * count;
+    const QByteArray line = QByteArray::fromRawData(data, int(bytes));
+    // A status line begins a response: an interim one's headers are not the page's.
+    if (line.startsWith("HTTP/")) {
+        transfer->retryAfter.clear();
+    } else if (line.size() > 12 && line.left(12).toLower() == "retry-after:") {
+        transfer->retryAfter = line.mid(12).trimmed(); // a copy
+    }
+    return bytes;
 }
 
 // libcurl calls this at least once a second, also while nothing arrives.

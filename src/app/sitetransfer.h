@@ -23,6 +23,7 @@ struct SiteClient::Transfer
     int hops = 0;                       // redirects followed
     std::optional<PageFailure> refusal; // why a redirect was not followed
     QByteArray body;
+    QByteArray retryAfter; // the response's Retry-After value, if it has one
     qint64 maxBodyBytes = 0;
     int stallTimeoutMs = 0;
     QElapsedTimer sinceData;
@@ -45,7 +46,8 @@ using Transfer = SiteClient::Transfer;
 
 // The body, counted against its limit.
 size_t onBody(char *data, size_t size, size_t count, void *userData);
-size_t onHeader(char *, size_t size, size_t count, void *userData);
+// Notes the response's Retry-After; each response's headers start afresh.
+size_t onHeader(char *data, size_t size, size_t count, void *userData);
 // Stops a transfer of a thread asked to stop, or one that stalled.
 int onProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 int onConnected(void *userData, char *, char *, int, int);

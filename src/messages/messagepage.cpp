@@ -67,6 +67,7 @@ PageRead<QList<MessageEntry>> messagesRead(PageRead<MessagePage> page)
     read.value = std::move(page.value.entries);
     read.failure = std::move(page.failure);
     read.status = page.status;
+    read.retryAfterS = page.retryAfterS;
     read.recognised = page.recognised;
     read.humanCheck = page.humanCheck;
     return read;

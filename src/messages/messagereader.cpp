@@ -128,6 +128,11 @@ void MessageReader::drawEntries(const NumberPage &page)
         }
     }
     selected.restore(*tableget, m_shown);
+    if (m_selectFirstWhenFilled && !m_shown.isEmpty()) {
+        // As a reader that opened with messages has it.
+        m_selectFirstWhenFilled = false;
+        selectFirstMessage();
+    }
     tableget->setEmptyStateText(emptyReaderText(number, page.status, page.hasTable, page.humanCheck));
     tableget->setEmptyStateShown(entries.isEmpty());
     countLine->say(moreMessagesText(entries.size(), RowCount));
@@ -135,6 +140,7 @@ void MessageReader::drawEntries(const NumberPage &page)
 
 void MessageReader::selectFirstMessage()
 {
+    m_selectFirstWhenFilled = m_shown.isEmpty();
     ReaderSelection::selectFirst(*tableget, m_shown, ContentColumn);
 }
 

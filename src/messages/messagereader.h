@@ -46,7 +46,8 @@ public:
     void draw(const NumberPage &page);
     QTableWidget *table() const;
     // Selects the first message, and makes it current, so that copying
-    // works at once; selects nothing when there is none.
+    // works at once; when there is none, selects nothing until a later read
+    // brings the first messages, and then the first of them.
     void selectFirstMessage();
     bool emptyStateShown() const;
     QString emptyStateText() const;
@@ -85,6 +86,7 @@ private:
     NumberMessages *m_messages = nullptr;
     QList<MessageEntry> m_shown; // the entries in the rows
     QList<int> m_newRows;        // the rows drawn in bold
+    bool m_selectFirstWhenFilled = false; // it opened without messages
     QPointer<DesktopNotifier> m_notifier;
 };
 

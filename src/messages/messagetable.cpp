@@ -5,7 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
+#include <QLabel>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -19,7 +19,20 @@ const int MinRowsShown = 5;
 
 MessageTable::MessageTable(int rows, int columns, QWidget *parent)
     : QTableWidget(rows, columns, parent)
+    , m_emptyLine(new QLabel(viewport()))
 {
+    m_emptyLine->setObjectName(QStringLiteral("emptyStateLine"));
+    // Site text: shown as it is, never read as markup.
+    m_emptyLine->setTextFormat(Qt::PlainText);
+    m_emptyLine->setAlignment(Qt::AlignCenter);
+    m_emptyLine->setWordWrap(true);
+    // Opaque, so that no grid line crosses the words.
+    m_emptyLine->setAutoFillBackground(true);
+    m_emptyLine->setBackgroundRole(QPalette::Window);
+    m_emptyLine->setForegroundRole(QPalette::WindowText);
+    m_emptyLine->setMargin(fontMetrics().height() / 2);
+    m_emptyLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyLine->hide();
 }
 
 void MessageTable::setBoldRows(const QList<int> &rows)
@@ -39,7 +52,6 @@ void MessageTable::setEmptyStateText(const QString &text)
 {
     if (m_emptyText != text) {
         m_emptyText = text;
-        viewport()->update();
         describeEmptyState();
     }
 }
@@ -48,15 +60,42 @@ void MessageTable::setEmptyStateShown(bool shown)
 {
     if (m_emptyState != shown) {
         m_emptyState = shown;
-        viewport()->update();
         describeEmptyState();
     }
 }
 
 void MessageTable::describeEmptyState()
 {
-    // What is painted over the rows is read out as the table's description.
+    m_emptyLine->setText(bidiControlsShown(m_emptyText));
+    m_emptyLine->setVisible(m_emptyState);
+    placeEmptyLine();
+    // What the band over the rows says is read out as the table's description.
     setAccessibleDescription(m_emptyState ? m_emptyText : QString());
+}
+
+void MessageTable::placeEmptyLine()
+{
+    if (!m_emptyState) {
+        return;
+    }
+    const QRect view = viewport()->rect();
+    const int height = std::min(view.height(), m_emptyLine->heightForWidth(view.width()));
+    m_emptyLine->setGeometry(0, (view.height() - height) / 2, view.width(), height);
+}
+
+bool MessageTable::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        placeEmptyLine();
+    }
+    return QTableWidget::viewportEvent(event);
+}
+
+void MessageTable::scrollContentsBy(int dx, int dy)
+{
+    // Scrolling moves the viewport's children with the rows; the band stays.
+    QTableWidget::scrollContentsBy(dx, dy);
+    placeEmptyLine();
 }
 
 QSize MessageTable::minimumSizeHint() const
@@ -71,18 +110,6 @@ QSize MessageTable::minimumSizeHint() const
     const int height = horizontalHeader()->sizeHint().height()
         + MinRowsShown * verticalHeader()->defaultSectionSize() + frame;
     return {width, height};
-}
-
-void MessageTable::paintEvent(QPaintEvent *event)
-{
-    QTableWidget::paintEvent(event);
-    if (!m_emptyState) {
-        return;
-    }
-    QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextSingleLine,
-                     bidiControlsShown(m_emptyText));
 }
 
 void MessageTable::keyPressEvent(QKeyEvent *event)

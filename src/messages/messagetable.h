@@ -3,10 +3,14 @@
 
 #include <QTableWidget>
 
-// The reader's table. When the page held no messages it says so in grey in
-// the middle of its empty rows; the rows themselves stay empty and selectable.
-// What it says is the reader's to choose, and screen readers read it as the
-// table's description while it shows.
+class QLabel;
+
+// The reader's table. When the page held no messages it says so on a band
+// of its own across the middle of its empty rows, in the text colour on the
+// window's, the grid behind it; the rows themselves stay empty and
+// selectable, and clicks go through the band to them. What it says is the
+// reader's to choose, and screen readers read it as the table's description
+// while it shows.
 class MessageTable : public QTableWidget
 {
     Q_OBJECT
@@ -19,6 +23,8 @@ public:
     void setEmptyStateText(const QString &text);
     bool emptyStateShown() const { return m_emptyState; }
     void setEmptyStateShown(bool shown);
+    // The band that says it.
+    const QLabel *emptyStateLine() const { return m_emptyLine; }
     // Draws these rows' cells in bold and the others' as usual.
     void setBoldRows(const QList<int> &rows);
 
@@ -31,14 +37,18 @@ signals:
     void copyKeyPressed();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void describeEmptyState();
+    // Across the middle of the rows in view.
+    void placeEmptyLine();
 
     bool m_emptyState = false;
     QString m_emptyText = QStringLiteral("暂无短信");
+    QLabel *m_emptyLine;
 };
 
 #endif // TAVRIMO_MESSAGETABLE_H

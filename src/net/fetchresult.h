@@ -14,6 +14,8 @@ struct FetchResult
 {
     QString text;   // empty when the fetch failed
     int status = 0; // 0 when the fetch failed: no response came
+    // The wait, in seconds, the final response's Retry-After asked for.
+    std::optional<int> retryAfterS;
     std::optional<PageFailure> failure;
 
     bool ok() const { return !failure; }

@@ -5,6 +5,33 @@
 #include "messages/messagepage.h"
 #include "messages/pagegone.h"
 
+#include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// From this many messages on, what a page or a watch held is worth giving
+// back to the system once it goes.
+const int TrimAfterMessages = 10000;
+
+// The texts of large pages, read on the jobs' threads, stay in the heap once
+// freed (in those threads' arenas) for no one to reuse.
+void giveBackFreed(int messages)
+{
+#ifdef __GLIBC__
+    if (messages >= TrimAfterMessages) {
+        malloc_trim(0);
+    }
+#else
+    Q_UNUSED(messages);
+#endif
+}
+
+} // namespace
+
 NumberMessages::NumberMessages(const SiteSettings &settings, const QString &address,
                                const QString &number, const WatchTiming &timing, int shown,
                                QObject *parent)
@@ -21,6 +48,15 @@ NumberMessages::NumberMessages(const SiteSettings &settings, const QString &addr
         stopWatching();
         say(NumberPage::Change::TimeUp);
     });
+}
+
+NumberMessages::~NumberMessages()
+{
+    const int held = std::max(m_known.size(), int(m_page.entries.size()));
+    m_known = KnownMessages();
+    m_unseen.clear();
+    m_page = NumberPage();
+    giveBackFreed(held);
 }
 
 QString NumberMessages::readFirst(SiteClient &client)
@@ -105,7 +141,10 @@ void NumberMessages::take(const MessagePageRead &read, NumberPage::Change change
         say(change, read.failure);
         return;
     }
-    m_known.unite(messageKeys(read.value));
+    if (showsMessages(read)) {
+        m_known.see(read.value);
+        forgetUnknownUnseen();
+    }
     m_page.entries = read.value;
     m_page.status = read.status;
     m_page.humanCheck = read.humanCheck;
@@ -123,13 +162,14 @@ void NumberMessages::takePoll(const MessagePageRead &read)
         return;
     }
     const MessagePageRead poll = asPoll(read, m_address);
-    m_schedule.pollEnded(poll.ok());
+    m_schedule.pollEnded(poll.ok(), askedWaitMs(read.status, read.retryAfterS));
     if (!poll.ok()) {
         say(NumberPage::Change::Polled, poll.failure);
         return;
     }
-    const QList<MessageEntry> fresh = newMessages(m_known, poll.value.mid(0, m_shown));
-    m_known.unite(messageKeys(poll.value));
+    const QList<MessageEntry> fresh = m_known.newAmong(poll.value.mid(0, m_shown));
+    m_known.see(poll.value);
+    forgetUnknownUnseen();
     m_unseen.unite(messageKeys(fresh));
     // Most polls bring the page as it was: the rows stay as they are drawn.
     m_page.redraw =
@@ -146,10 +186,25 @@ void NumberMessages::takePoll(const MessagePageRead &read)
 void NumberMessages::stopWatching()
 {
     m_schedule.stop();
+    const int remembered = m_known.size();
+    m_known.keepLastPage();
+    forgetUnknownUnseen();
+    giveBackFreed(remembered);
     if (m_reading == Read::Poll) {
         // Its result is not wanted: nothing of it reaches this page again.
         m_slot.walkAway();
         m_reading = Read::None;
+    }
+}
+
+void NumberMessages::forgetUnknownUnseen()
+{
+    for (auto it = m_unseen.begin(); it != m_unseen.end();) {
+        if (m_known.contains(*it)) {
+            ++it;
+        } else {
+            it = m_unseen.erase(it);
+        }
     }
 }
 

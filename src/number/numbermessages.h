@@ -4,6 +4,7 @@
 #include "app/sitesettings.h"
 #include "jobs/jobslot.h"
 #include "numberpage.h"
+#include "watch/knownmessages.h"
 #include "watch/newmessages.h"
 #include "watch/watchschedule.h"
 
@@ -23,11 +24,16 @@ class SiteClient;
 //
 // F5 reads the page again; while watching it is a poll at once, and the
 // interval starts again from its end. A poll's messages are new when they
-// are among the first `shown` of the page and not among any message ever
-// known (every page read, by any of the reads), so that no text is new
-// twice, whatever pages came between. A page with an error status, or one
-// without a message table, is a failed poll; watching stops when asked, when
-// its time is up and when the site says the page is gone. A poll still
+// are among the first `shown` of the page and not among the messages known
+// (KnownMessages: those of the pages read lately, by any of the reads), so
+// that no text is new twice, whatever pages came between; until a page with
+// its messages has been read, none is new: the first such page, after a
+// first read that failed, is where the watch starts from. A page with an
+// error status, or one without a message table, is a failed poll, after
+// which the next waits longer, as long as the site asks (429 or 503 with
+// Retry-After) if that is longer; watching stops when asked, when its time is
+// up and when the site says the page is gone, and then only the messages of
+// the page shown stay known. A poll still
 // running when watching stops, or this goes, is abandoned: asked to stop,
 // its result dropped, and the next read waits for it to end.
 class NumberMessages : public QObject
@@ -37,6 +43,7 @@ class NumberMessages : public QObject
 public:
     NumberMessages(const SiteSettings &settings, const QString &address, const QString &number,
                    const WatchTiming &timing, int shown, QObject *parent = nullptr);
+    ~NumberMessages() override;
 
     // The first read. Returns why it failed; empty when it did not.
     QString readFirst(SiteClient &client);
@@ -52,6 +59,8 @@ public:
     int failuresInRow() const { return m_schedule.failuresInRow(); }
     int nextWaitMs() const { return m_schedule.nextWaitMs(); }
     QDateTime nextPollAt() const { return m_schedule.nextPollAt(); }
+    // How many messages are remembered so that none is new twice.
+    int rememberedMessages() const { return m_known.size(); }
 
 signals:
     void changed(const NumberPage &page);
@@ -69,6 +78,8 @@ private:
     void take(const MessagePageRead &read, NumberPage::Change change);
     void takePoll(const MessagePageRead &read);
     void stopWatching();
+    // Unseen messages no longer known are no longer drawn as new either.
+    void forgetUnknownUnseen();
     void say(NumberPage::Change change, const QString &failure = QString());
 
     const QString m_address;
@@ -78,8 +89,8 @@ private:
     std::shared_ptr<SiteClient> m_client; // the background reads', one at a time
     Read m_reading = Read::None;
     NumberPage m_page;
-    QSet<MessageKey> m_known;  // every message of every page read
-    QSet<MessageKey> m_unseen; // new messages not yet looked at
+    KnownMessages m_known;
+    QSet<MessageKey> m_unseen; // new messages not yet looked at, all known
 };
 
 #endif // TAVRIMO_NUMBERMESSAGES_H

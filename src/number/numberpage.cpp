@@ -15,6 +15,11 @@ NumberPage shownPage(const QString &number, const QList<MessageEntry> &entries, 
     return page;
 }
 
+bool showsMessages(const MessagePageRead &read)
+{
+    return read.ok() && !isErrorStatus(read.status) && read.recognised;
+}
+
 MessagePageRead asPoll(const MessagePageRead &read, const QString &address)
 {
     MessagePageRead poll = read;

@@ -56,6 +56,10 @@ struct NumberPage
 NumberPage shownPage(const QString &number, const QList<MessageEntry> &entries, int status = 0,
                      bool hasTable = true);
 
+// Whether the read brought the number's messages: a page without error, with
+// a message table, whether or not it holds any.
+bool showsMessages(const MessagePageRead &read);
+
 // A poll's read as a watch takes it: an error page is not an empty one, and
 // its "no messages" must neither wipe the rows nor make every message new
 // once the site is back; nor is a maintenance page, or one in another layout.

@@ -28,6 +28,7 @@ void WatchSchedule::start()
     }
     m_watching = true;
     m_failures = 0;
+    m_askedMs.reset();
     m_timeUp.start(m_timing.limitMs);
     pollEnded(true);
 }
@@ -39,9 +40,10 @@ void WatchSchedule::stop()
     m_timeUp.stop();
 }
 
-void WatchSchedule::pollEnded(bool ok)
+void WatchSchedule::pollEnded(bool ok, std::optional<int> askedMs)
 {
     m_failures = ok ? 0 : m_failures + 1;
+    m_askedMs = ok ? std::nullopt : askedMs;
     const int jitter = int(QRandomGenerator::global()->bounded(quint32(m_timing.jitterMs) + 1));
     planIn(nextWaitMs() + jitter);
 }
@@ -61,7 +63,7 @@ void WatchSchedule::planIn(int waitMs)
 
 int WatchSchedule::nextWaitMs() const
 {
-    return waitAfterFailures(m_failures, m_timing);
+    return waitAfterFailures(m_failures, m_timing, m_askedMs);
 }
 
 QDateTime WatchSchedule::nextPollAt() const

@@ -7,10 +7,13 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 // When a watched number's page is read again. The next poll is due one
 // interval (and its jitter) after the end of the last, never while it runs;
-// after a failed poll the wait doubles, up to the longest wait, and after a
-// good one it is the interval again. Watching ends on its own when its time
+// after a failed poll the wait doubles, up to the longest wait, or is the
+// longer wait the site asked for, up to the longest asked wait; after a good
+// one it is the interval again. Watching ends on its own when its time
 // is up.
 class WatchSchedule : public QObject
 {
@@ -25,8 +28,9 @@ public:
     bool isWatching() const { return m_watching; }
     // A poll begins now, whatever was planned.
     void holdNext() { m_next.stop(); }
-    // A poll ended, well or not: the next is planned from now.
-    void pollEnded(bool ok);
+    // A poll ended, well or not (the site asking, or not, for a wait of
+    // `askedMs`): the next is planned from now.
+    void pollEnded(bool ok, std::optional<int> askedMs = std::nullopt);
     // The poll that is due cannot begin yet: it is due again in a moment.
     void retrySoon();
 
@@ -52,6 +56,7 @@ private:
     QTimer m_timeUp;
     bool m_watching = false;
     int m_failures = 0;
+    std::optional<int> m_askedMs; // by the last failed poll's site
 };
 
 #endif // TAVRIMO_WATCHSCHEDULE_H
