@@ -5,6 +5,7 @@
 #include "app/urlqueue.h"
 #include "benchmain.h"
 #include "collect/runcontroller.h"
+#include "collect/thread_html.h"
 #include "resulttable.h"
 
 #include <QElapsedTimer>
@@ -48,15 +49,23 @@ SilentRun runOn(const BenchOptions &options, int pages)
     QEventLoop loop;
     QObject::connect(&controller, &RunController::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(RunLimitMs, &loop, &QEventLoop::quit);
+    int done = 0;
+    QObject::connect(&controller, &RunController::progressed, &loop,
+                     [&done](int pagesDone, int) { done = pagesDone; });
     QElapsedTimer clock;
     clock.start();
     controller.start(pages);
+    // No page of the silent site is read: a failure says why, an empty reason
+    // is a page read. The first comes 10 s on, well after this.
+    int failed = 0;
+    QObject::connect(controller.worker(), &thread_html::pageDone, &loop,
+                     [&failed](const QString &failure) { failed += !failure.isEmpty(); });
     loop.exec();
-    if (controller.tally().done() == pages) {
+    if (done == pages) {
         result.ms = clock.nsecsElapsed() / 1e6;
     }
     result.connections = int(held.size());
-    result.failed = controller.tally().failed();
+    result.failed = failed;
     return result;
 }
 

@@ -25,7 +25,9 @@ ensure_cjk_font
 status=0
 for major in "${majors[@]}"; do
     build="$TOP/build/ci"
-    flags=()
+    # The benchmarks are built, not run (bench/run.sh runs them): a change
+    # that breaks one fails here rather than on the next bench run.
+    flags=(-DTAVRIMO_BUILD_BENCH=ON)
     if [ "$major" != 5 ]; then
         build="$TOP/build/qt$major"
         # Optimised as the Qt 5 build, without debug information: a failure
