@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <list>
@@ -17,6 +18,8 @@ struct ReadPage
     int status = 0;
     bool hasTable = false;
 };
+
+Q_DECLARE_METATYPE(ReadPage)
 
 // Message pages read by searches, kept in memory so that a second search, or
 // a search for another word, reads no page again within five minutes. Bounded

@@ -14,6 +14,8 @@ public:
     static constexpr int RefusalsToStop = 3;
 
     void start(int numbers);
+    // A number taken out of the search before it was said: its row went.
+    void forget() { --m_numbers; }
     // A number whose page was read, from the site or from memory.
     void pageRead(bool matched);
     // A number whose page could not be read: `reason` as the run's closing

@@ -1,0 +1,72 @@
+#include "searchreads.h"
+
+#include "app/parallelfetch.h"
+#include "app/sitepaths.h"
+#include "messages/messagepage.h"
+#include "messages/readertexts.h"
+#include "reasons/failurereason.h"
+
+#include <QHash>
+
+SearchReads::SearchReads(const SiteSettings &site, const QStringList &numbers, QObject *parent)
+    : QThread(parent)
+    , m_site(site)
+    , m_numbers(numbers)
+{
+    qRegisterMetaType<ReadPage>();
+}
+
+SearchReads::~SearchReads()
+{
+    requestInterruption();
+    wait();
+}
+
+void SearchReads::drop(const QString &number)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_dropped.insert(number);
+}
+
+std::optional<QString> SearchReads::next()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    while (m_next < m_numbers.size()) {
+        const QString &number = m_numbers.at(m_next++);
+        if (!m_dropped.contains(number)) {
+            return number;
+        }
+    }
+    return std::nullopt;
+}
+
+void SearchReads::run()
+{
+    ParallelFetch pages(m_site);
+    const std::chrono::milliseconds parseLimit(m_site.parseLimitMs);
+    // The series hands pages on in the order their addresses went out.
+    QStringList asked;
+    pages.fetch(
+        [this, &asked]() -> std::optional<QString> {
+            const std::optional<QString> number = next();
+            if (!number) {
+                return std::nullopt;
+            }
+            asked.append(*number);
+            return SitePaths::messagePage(m_site.siteBase, *number);
+        },
+        [this, &asked, parseLimit](const FetchedPage &fetched) {
+            const QString &number = asked.at(fetched.index());
+            const PageRead<MessagePage> read = get_content(fetched, parseLimit);
+            if (!read.ok()) {
+                emit pageFailed(number, read.failure, read.status);
+            } else if (isErrorStatus(read.status)) {
+                emit pageFailed(number, statusReason(read.status), read.status);
+            } else if (!read.value.hasTable) {
+                emit pageFailed(number, noMessageTableText(), read.status);
+            } else {
+                emit pageRead(number, ReadPage{read.value.entries, read.status, true});
+            }
+            return !isInterruptionRequested();
+        });
+}

@@ -1,0 +1,52 @@
+#ifndef TAVRIMO_SEARCHREADS_H
+#define TAVRIMO_SEARCHREADS_H
+
+#include "app/sitesettings.h"
+#include "readpages.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QThread>
+
+#include <mutex>
+#include <optional>
+
+// The reads of one search: the message pages of its numbers, fetched side by
+// side through the program's request slots (over one connection where the
+// site speaks HTTP/2) and handed to the GUI thread in the numbers' order.
+class SearchReads : public QThread
+{
+    Q_OBJECT
+
+public:
+    SearchReads(const SiteSettings &site, const QStringList &numbers, QObject *parent = nullptr);
+    // Asks the reads to stop and waits for them: transfers are dropped
+    // within about 50 ms.
+    ~SearchReads() override;
+
+    // A number whose row went: its page is not asked for any more. From any
+    // thread; a page already on its way still comes.
+    void drop(const QString &number);
+
+signals:
+    // The page was read: every message on it, and its status.
+    void pageRead(const QString &number, const ReadPage &page);
+    // It could not be: why not, as the run's closing box says it, and the
+    // status it came with (0: none).
+    void pageFailed(const QString &number, const QString &reason, int status);
+
+protected:
+    void run() override;
+
+private:
+    // The next number to read, or none.
+    std::optional<QString> next();
+
+    const SiteSettings m_site;
+    std::mutex m_mutex; // m_numbers, m_next, m_dropped
+    const QStringList m_numbers;
+    int m_next = 0;
+    QSet<QString> m_dropped;
+};
+
+#endif // TAVRIMO_SEARCHREADS_H

@@ -1,0 +1,158 @@
+#include "textsearch.h"
+
+#include "searchreads.h"
+#include "searchtext.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+TextSearch::TextSearch(const SiteSettings &site, QObject *parent)
+    : QObject(parent)
+    , m_site(site)
+{
+    m_clock.start();
+}
+
+TextSearch::~TextSearch()
+{
+    walkAway();
+}
+
+void TextSearch::start(const QStringList &numbers, const QString &word)
+{
+    stop();
+    ++m_generation;
+    m_word = word;
+    m_order.clear();
+    m_outcomes.clear();
+    m_matches.clear();
+    m_said = 0;
+    QSet<QString> seen;
+    QStringList toRead;
+    for (const QString &number : numbers) {
+        if (seen.contains(number)) {
+            continue;
+        }
+        seen.insert(number);
+        m_order.append(number);
+        if (const ReadPage *page = m_pages.fresh(number, now())) {
+            m_outcomes.insert(number, Outcome{true, firstMatching(page->entries, word), {}, 0});
+        } else {
+            toRead.append(number);
+        }
+    }
+    m_tally.start(m_order.size());
+    m_active = true;
+    if (!toRead.isEmpty()) {
+        auto *reads = new SearchReads(m_site, toRead, this);
+        const int generation = m_generation;
+        connect(reads, &SearchReads::pageRead, this,
+                [this, generation](const QString &number, const ReadPage &page) {
+                    if (generation != m_generation) {
+                        return;
+                    }
+                    m_pages.keep(number, page, now());
+                    settle(number, Outcome{true, firstMatching(page.entries, m_word), {}, 0});
+                });
+        connect(reads, &SearchReads::pageFailed, this,
+                [this, generation](const QString &number, const QString &reason, int status) {
+                    if (generation == m_generation) {
+                        settle(number, Outcome{false, -1, reason, status});
+                    }
+                });
+        m_reads = reads;
+        reads->start();
+    }
+    advance();
+}
+
+void TextSearch::stop()
+{
+    ++m_generation;
+    m_active = false;
+    walkAway();
+}
+
+void TextSearch::drop(const QString &number)
+{
+    const int at = m_order.indexOf(number, m_said);
+    if (!m_active || at < 0) {
+        return;
+    }
+    m_order.removeAt(at);
+    m_outcomes.remove(number);
+    m_tally.forget();
+    if (m_reads) {
+        m_reads->drop(number);
+    }
+    advance();
+}
+
+const ReadPage *TextSearch::known(const QString &number) const
+{
+    return m_pages.fresh(number, now());
+}
+
+int TextSearch::matchIn(const QString &number) const
+{
+    return m_matches.value(number, -1);
+}
+
+void TextSearch::settle(const QString &number, const Outcome &outcome)
+{
+    if (m_order.indexOf(number, m_said) < 0) {
+        return; // dropped, or said already
+    }
+    m_outcomes.insert(number, outcome);
+    advance();
+}
+
+void TextSearch::advance()
+{
+    const int before = m_said;
+    while (m_said < m_order.size() && !m_tally.refused()) {
+        const auto outcome = m_outcomes.constFind(m_order.at(m_said));
+        if (outcome == m_outcomes.constEnd()) {
+            break;
+        }
+        const QString &number = m_order.at(m_said++);
+        if (outcome->read) {
+            m_tally.pageRead(outcome->match >= 0);
+            if (outcome->match >= 0) {
+                m_matches.insert(number, outcome->match);
+                emit found(number, outcome->match);
+            }
+        } else {
+            m_tally.pageFailed(outcome->reason, outcome->status);
+        }
+    }
+    if (m_said != before) {
+        emit progressed();
+    }
+    if (m_active && (m_tally.refused() || m_said == m_order.size())) {
+        stop();
+        emit finished();
+    }
+}
+
+void TextSearch::walkAway()
+{
+    if (!m_reads) {
+        return;
+    }
+    SearchReads *reads = m_reads;
+    m_reads = nullptr;
+    disconnect(reads, nullptr, this, nullptr);
+    reads->requestInterruption();
+    // The thread ends on its own within about 50 ms; the application, its
+    // owner now, waits for it if it quits first.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        reads->setParent(app);
+        connect(reads, &QThread::finished, reads, &QObject::deleteLater);
+        if (reads->isFinished()) {
+            reads->deleteLater();
+        }
+    } else {
+        delete reads;
+    }
+}
