@@ -282,7 +282,8 @@ void TestTextSearch::stoppedItAsksForNothingMore()
     const int askedWhenStopped = m_site->requestedPaths().size();
     QTest::qWait(1500);
     QCOMPARE(foundSpy.count(), foundWhenStopped);
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
     // Those on their way may still reach the site; nothing is asked after.
     QVERIFY2(m_site->requestedPaths().size() <= askedWhenStopped + 4,
              qPrintable(QString::number(m_site->requestedPaths().size())));

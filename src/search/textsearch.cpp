@@ -68,9 +68,17 @@ void TextSearch::start(const QStringList &numbers, const QString &word)
 
 void TextSearch::stop()
 {
+    end(true);
+}
+
+void TextSearch::end(bool stopped)
+{
     ++m_generation;
-    m_active = false;
     walkAway();
+    if (m_active) {
+        m_active = false;
+        emit finished(stopped);
+    }
 }
 
 void TextSearch::drop(const QString &number)
@@ -109,29 +117,38 @@ void TextSearch::settle(const QString &number, const Outcome &outcome)
 
 void TextSearch::advance()
 {
+    // What is told may start or stop a search: this one then says no more.
+    const int generation = m_generation;
     const int before = m_said;
     while (m_said < m_order.size() && !m_tally.refused()) {
         const auto outcome = m_outcomes.constFind(m_order.at(m_said));
         if (outcome == m_outcomes.constEnd()) {
             break;
         }
-        const QString &number = m_order.at(m_said++);
-        if (outcome->read) {
-            m_tally.pageRead(outcome->match >= 0);
-            if (outcome->match >= 0) {
-                m_matches.insert(number, outcome->match);
-                emit found(number, outcome->match);
-            }
-        } else {
+        const QString number = m_order.at(m_said++);
+        if (!outcome->read) {
             m_tally.pageFailed(outcome->reason, outcome->status);
+            continue;
+        }
+        const int match = outcome->match;
+        m_tally.pageRead(match >= 0);
+        if (match >= 0) {
+            m_matches.insert(number, match);
+        }
+        emit numberRead(number, match);
+        if (generation == m_generation && match >= 0) {
+            emit found(number, match);
+        }
+        if (generation != m_generation) {
+            return;
         }
     }
     if (m_said != before) {
         emit progressed();
     }
-    if (m_active && (m_tally.refused() || m_said == m_order.size())) {
-        stop();
-        emit finished();
+    if (generation == m_generation && m_active
+        && (m_tally.refused() || m_said == m_order.size())) {
+        end(false);
     }
 }
 

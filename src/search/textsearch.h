@@ -29,7 +29,7 @@ public:
     // search still running first. Numbers that repeat are read once.
     void start(const QStringList &numbers, const QString &word);
     // Ends the search at once: reads on their way are dropped, and nothing
-    // more is said of them.
+    // more is said of them but finished(true).
     void stop();
     // A number whose row went: it is not read, nor said.
     void drop(const QString &number);
@@ -44,12 +44,16 @@ public:
     int matchIn(const QString &number) const;
 
 signals:
+    // `number`'s page was read, from the site or from memory: its first
+    // message that holds the word is `match` (-1: none). Said in order.
+    void numberRead(const QString &number, int match);
     // `number`'s page holds the word: its first such message is `match`.
     void found(const QString &number, int match);
     // Another number was read or failed: the tally moved.
     void progressed();
-    // The search ended by itself (every number said, or the site refused).
-    void finished();
+    // The search ended: by itself (every number said, or the site refused),
+    // or `stopped` by stop().
+    void finished(bool stopped);
 
 private:
     struct Outcome
@@ -64,6 +68,7 @@ private:
     void settle(const QString &number, const Outcome &outcome);
     // Says, in order, the numbers whose outcome is known.
     void advance();
+    void end(bool stopped);
     void walkAway();
 
     const SiteSettings m_site;

@@ -77,7 +77,14 @@ QString numberDigits(const QString &text)
 
 bool NumberFilter::isEmpty() const
 {
-    return digits.isEmpty() && !country && !status;
+    return digits.isEmpty() && !country && !status && !withText;
+}
+
+NumberFilter NumberFilter::withoutText() const
+{
+    NumberFilter filter = *this;
+    filter.withText.reset();
+    return filter;
 }
 
 bool NumberFilter::matches(const QString &number, const QString &rowStatus,
@@ -89,12 +96,16 @@ bool NumberFilter::matches(const QString &number, const QString &rowStatus,
     if (status && *status != rowStatus) {
         return false;
     }
+    if (withText && !withText->contains(number)) {
+        return false;
+    }
     return digits.isEmpty() || holdsDigits(number, digits);
 }
 
 bool NumberFilter::operator==(const NumberFilter &other) const
 {
-    return digits == other.digits && country == other.country && status == other.status;
+    return digits == other.digits && country == other.country && status == other.status
+        && withText == other.withText;
 }
 
 bool TextCount::operator==(const TextCount &other) const

@@ -1,6 +1,7 @@
 #ifndef TAVRIMO_NUMBERFILTER_H
 #define TAVRIMO_NUMBERFILTER_H
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -12,13 +13,20 @@
 QString numberDigits(const QString &text);
 
 // Which rows of the number table to show: those whose number contains the
-// typed digits, of the chosen country and the chosen status. A part left
-// unset lets every row through.
+// typed digits, of the chosen country and the chosen status, and, while the
+// texts are searched, whose number a search found. A part left unset lets
+// every row through.
 struct NumberFilter
 {
     QString digits;                 // what was typed, through numberDigits()
     std::optional<QString> country; // exact, as the row holds it
     std::optional<QString> status;  // exact, as the row holds it
+    // Numbers, exact as the rows hold them, whose texts hold the searched
+    // word; rows of other numbers are hidden, all of them while none is found.
+    std::optional<QSet<QString>> withText;
+
+    // The same filter without its text search: the rows a search goes over.
+    NumberFilter withoutText() const;
 
     // True when it lets every row through.
     bool isEmpty() const;

@@ -172,7 +172,7 @@ bool NumberTable::rowMatches(int row) const
     const auto text = [&](bool looked, int column) {
         return looked ? cellText(this, row, column) : QString();
     };
-    return m_filter.matches(text(!m_filter.digits.isEmpty(), NumberColumn),
+    return m_filter.matches(text(!m_filter.digits.isEmpty() || m_filter.withText, NumberColumn),
                             text(m_filter.status.has_value(), StatusColumn),
                             text(m_filter.country.has_value(), CountryColumn));
 }
