@@ -2,6 +2,8 @@
 
 #include "numberfilter.h"
 #include "numbertable.h"
+#include "tablesearch.h"
+#include "textsearchfield.h"
 #include "widgets/celltextdelegate.h"
 #include "widgets/readerlabel.h"
 #include "widgets/textcolumns.h"
@@ -63,7 +65,7 @@ QComboBox *choiceBox(const char *name, QWidget *parent)
 
 } // namespace
 
-FilterBar::FilterBar(NumberTable *table, QWidget *parent)
+FilterBar::FilterBar(NumberTable *table, TextSearch &search, QWidget *parent)
     : QWidget(parent)
     , m_table(table)
 {
@@ -89,6 +91,8 @@ FilterBar::FilterBar(NumberTable *table, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_close);
     row->addWidget(m_number, 1);
+    m_texts = new TextSearchField(search, *m_table, row, m_shown, this);
+    row->addWidget(m_texts->field(), 1);
     row->addWidget(m_country);
     row->addWidget(m_status);
     row->addWidget(m_shown);
@@ -105,6 +109,10 @@ FilterBar::FilterBar(NumberTable *table, QWidget *parent)
     // Each list counts what the other parts let through; a list is not
     // refilled while its own choice changes.
     connect(m_number, &QLineEdit::textChanged, this,
+            [this] { applyFilter({m_country, m_status}); });
+    connect(m_texts->field(), &QLineEdit::returnPressed, this,
+            [this] { m_texts->searchIn(numbersShownBy(*m_table, currentFilter())); });
+    connect(m_texts, &TextSearchField::withTextChanged, this,
             [this] { applyFilter({m_country, m_status}); });
     connect(m_country, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { applyFilter({m_status}); });
@@ -125,7 +133,8 @@ void FilterBar::followInTabOrder(QWidget *previous)
 {
     // The fields first, where the focus lands, then the button that closes.
     setTabOrder(previous, m_number);
-    setTabOrder(m_number, m_country);
+    setTabOrder(m_number, m_texts->field());
+    setTabOrder(m_texts->field(), m_country);
     setTabOrder(m_country, m_status);
     setTabOrder(m_status, m_close);
 }
@@ -193,9 +202,21 @@ NumberFilter FilterBar::currentFilter() const
     return filter;
 }
 
+NumberFilter FilterBar::shownFilter() const
+{
+    NumberFilter filter = currentFilter();
+    filter.withText = m_texts->withText();
+    return filter;
+}
+
 void FilterBar::applyFilter(std::initializer_list<QComboBox *> stale)
 {
-    m_table->setRowFilter(currentFilter());
+    const NumberFilter filter = shownFilter();
+    m_table->setRowFilter(filter);
+    // Rows found above the selected one must not push it out of view.
+    if (filter.withText && m_table->selectedRow()) {
+        m_table->scrollTo(m_table->model()->index(*m_table->selectedRow(), 0));
+    }
     showShownCount();
     for (QComboBox *box : stale) {
         refill(box);
@@ -230,9 +251,9 @@ void FilterBar::refill(QComboBox *box)
         rows.append({m_table->rowNumber(row), statuses.at(row), countries.at(row)});
     }
     if (box == m_country) {
-        fillChoices(box, QStringLiteral("全部国家"), countryChoices(rows, currentFilter()));
+        fillChoices(box, QStringLiteral("全部国家"), countryChoices(rows, shownFilter()));
     } else {
-        fillChoices(box, QStringLiteral("全部状态"), statusChoices(rows, currentFilter()));
+        fillChoices(box, QStringLiteral("全部状态"), statusChoices(rows, shownFilter()));
     }
 }
 

@@ -9,6 +9,8 @@
 #include <initializer_list>
 
 class NumberTable;
+class TextSearch;
+class TextSearchField;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -17,14 +19,16 @@ class QToolButton;
 // A bar that shows only some rows of the number table: those whose number
 // holds the typed digits, of the country and status chosen among those in the
 // table, with how many rows that leaves. It filters the table as its fields
-// change. Escape (in the bar, or in the table outside of editing a cell) or
-// its close button shows every row again and takes it away.
+// change. Enter in "短信包含" searches the texts of the rows it shows and keeps
+// those with a text that holds the word. Escape (in the bar, or in the table
+// outside of editing a cell) or its close button shows every row again and
+// takes it away.
 class FilterBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FilterBar(NumberTable *table, QWidget *parent = nullptr);
+    FilterBar(NumberTable *table, TextSearch &search, QWidget *parent = nullptr);
 
     // Puts the keyboard focus in the text field, its text selected.
     void focusText();
@@ -41,7 +45,11 @@ protected:
 
 private:
     void leave();
+    // The filter of the bar's fields and lists: the rows a text search goes
+    // over.
     NumberFilter currentFilter() const;
+    // With what a text search has found: the rows shown.
+    NumberFilter shownFilter() const;
     // Filters the table; `stale` are the lists whose counts that changes.
     void applyFilter(std::initializer_list<QComboBox *> stale);
     // The list's choices counted anew, unless it is open: then a little later.
@@ -55,6 +63,7 @@ private:
     NumberTable *const m_table;
     QToolButton *m_close;
     QLineEdit *m_number;
+    TextSearchField *m_texts;
     QComboBox *m_country;
     QComboBox *m_status;
     QLabel *m_shown;

@@ -1,5 +1,7 @@
 #include "numberwindow.h"
 
+#include "search/textsearch.h"
+
 #include "aboutbox.h"
 #include "collect/quickcollection.h"
 #include "collect/recordlimits.h"
@@ -46,6 +48,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     , m_quickPages(site)
     , my_thread(new RunController(qurl, site, this))
     , m_notifier(new DesktopNotifier(this))
+    , m_textSearch(new TextSearch(site, this))
 {
     resize(1160, 700);
     setWindowTitle(QStringLiteral("Tavrimo Zelkora by: vontib"));
@@ -107,8 +110,10 @@ NumberWindow::~NumberWindow()
 
 void NumberWindow::closeEvent(QCloseEvent *event)
 {
-    // A closed window has no use for the rest of a run: no late rows, no box.
+    // A closed window has no use for the rest of a run: no late rows, no box;
+    // nor of a search's reads.
     my_thread->stop();
+    m_textSearch->stop();
     QWidget::closeEvent(event);
 }
 
@@ -199,7 +204,7 @@ void NumberWindow::generateMenu(const QPoint &pos)
 void NumberWindow::openFilter()
 {
     if (!filter) {
-        filter = named(new FilterBar(tableWidget, this), "filter");
+        filter = named(new FilterBar(tableWidget, *m_textSearch, this), "filter");
         gbox->addWidget(filter, 2, 1, 1, 6); // under the controls, as wide as the table
         connect(filter, &FilterBar::closed, this, [this] { filter = nullptr; });
         // Tab reaches it after the row above it.

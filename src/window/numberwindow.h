@@ -14,6 +14,7 @@
 
 class DesktopNotifier;
 class FilterBar;
+class TextSearch;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -77,6 +78,7 @@ private:
     RunProgressBar *progress;    // pages done of the run; in the grid only during a run
     RunController *my_thread;    // background runs and the latest run's worker
     DesktopNotifier *m_notifier; // tells the desktop of texts that watched numbers receive
+    TextSearch *m_textSearch;    // the filter bar's searches of texts, and the pages they read
 
     FilterBar *filter = nullptr; // in the grid only while open
 };
