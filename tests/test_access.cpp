@@ -72,6 +72,7 @@ void TestAccess::windowControls_data()
     row("sponsor", "lable", QAccessible::Link, "赞助", "", "", true);
     row("run progress", "progress", QAccessible::ProgressBar, "采集进度", "", "3 / 20 页", false);
     row("filter field", "filterNumber", QAccessible::EditableText, "号码包含", "", "", true);
+    row("text search field", "filterText", QAccessible::EditableText, "短信包含", "", "", true);
     row("filter countries", "filterCountry", QAccessible::ComboBox, "国家", "国家", "全部国家",
         true);
     row("filter statuses", "filterStatus", QAccessible::ComboBox, "号码状态", "号码状态",

@@ -111,7 +111,7 @@ void TestKeyboard::tabFollowsTheEye_data()
     QTest::newRow("the window") << false << row + QStringList{"tableWidget"};
     QTest::newRow("with the filter open") << true
                                           << row
-            + QStringList{"filterNumber", "filterCountry", "filterStatus", "filterClose",
+            + QStringList{"filterNumber", "filterText", "filterCountry", "filterStatus", "filterClose",
                           "tableWidget"};
 }
 

@@ -14,7 +14,7 @@
 TextSearchField::TextSearchField(TextSearch &search, NumberTable &table, QBoxLayout *row,
                                  QWidget *after, QWidget *bar)
     : QObject(bar)
-    , m_search(search)
+    , m_search(&search)
     , m_table(table)
 {
     m_field = new QLineEdit(bar);
@@ -33,23 +33,28 @@ TextSearchField::TextSearchField(TextSearch &search, NumberTable &table, QBoxLay
             [this](const QModelIndex &, int first, int last) { rowsGoing(first, last); });
     connect(rows, &QAbstractItemModel::rowsRemoved, this, &TextSearchField::rowsGone);
     connect(rows, &QAbstractItemModel::modelReset, this, &TextSearchField::rowsGone);
-    connect(&m_search, &TextSearch::numberRead, this, &TextSearchField::numberRead);
-    connect(&m_search, &TextSearch::found, this, &TextSearchField::found);
-    connect(&m_search, &TextSearch::progressed, this, &TextSearchField::progressed);
-    connect(&m_search, &TextSearch::finished, this, &TextSearchField::finished);
+    connect(m_search, &TextSearch::numberRead, this, &TextSearchField::numberRead);
+    connect(m_search, &TextSearch::found, this, &TextSearchField::found);
+    connect(m_search, &TextSearch::progressed, this, &TextSearchField::progressed);
+    connect(m_search, &TextSearch::finished, this, &TextSearchField::finished);
 }
 
 TextSearchField::~TextSearchField()
 {
-    disconnect(&m_search, nullptr, this, nullptr);
-    m_search.stop();
+    if (m_search) {
+        disconnect(m_search, nullptr, this, nullptr);
+        m_search->stop();
+    }
 }
 
 void TextSearchField::searchIn(const QStringList &numbers)
 {
     const QString word = m_field->text().trimmed();
+    if (!m_search) {
+        return;
+    }
     if (word.isEmpty()) {
-        m_search.stop();
+        m_search->stop();
         m_line->say(QString());
         if (m_withText) {
             m_withText.reset();
@@ -60,19 +65,20 @@ void TextSearchField::searchIn(const QStringList &numbers)
     // Rows show as they are found: none until the first.
     m_withText = QSet<QString>();
     emit withTextChanged();
-    m_search.start(numbers, word);
+    m_search->start(numbers, word);
     // Pages read a moment ago may have said it all already.
-    if (m_search.isRunning()) {
-        m_line->say(m_search.tally().progressText());
+    if (m_search->isRunning()) {
+        m_line->say(m_search->tally().progressText());
     }
 }
 
 bool TextSearchField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && event->type() == QEvent::KeyPress && m_search.isRunning()) {
+    if (watched == m_field && event->type() == QEvent::KeyPress && m_search
+        && m_search->isRunning()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            m_search.stop();
+            m_search->stop();
             return true;
         }
     }
@@ -81,7 +87,7 @@ bool TextSearchField::eventFilter(QObject *watched, QEvent *event)
 
 void TextSearchField::rowsGoing(int first, int last)
 {
-    if (!m_search.isRunning()) {
+    if (!m_search || !m_search->isRunning()) {
         return;
     }
     for (int row = first; row <= last; ++row) {
@@ -92,23 +98,23 @@ void TextSearchField::rowsGoing(int first, int last)
 void TextSearchField::rowsGone()
 {
     const QStringList going = std::exchange(m_going, {});
-    if (!m_search.isRunning()) {
+    if (!m_search || !m_search->isRunning()) {
         return;
     }
     if (m_table.rowCount() == 0) {
-        m_search.stop();
+        m_search->stop();
         return;
     }
     for (const QString &number : going) {
         if (!tableHasNumber(m_table, number)) {
-            m_search.drop(number);
+            m_search->drop(number);
         }
     }
 }
 
 void TextSearchField::numberRead(const QString &number, int match)
 {
-    if (const ReadPage *page = m_search.known(number)) {
+    if (const ReadPage *page = m_search->known(number)) {
         setNumberNote(m_table, number, readPageNote(*page, match));
     }
 }
@@ -123,12 +129,12 @@ void TextSearchField::found(const QString &number)
 
 void TextSearchField::progressed()
 {
-    if (m_search.isRunning()) {
-        m_line->say(m_search.tally().progressText());
+    if (m_search->isRunning()) {
+        m_line->say(m_search->tally().progressText());
     }
 }
 
 void TextSearchField::finished(bool stopped)
 {
-    m_line->say(m_search.tally().endText(stopped));
+    m_line->say(m_search->tally().endText(stopped));
 }

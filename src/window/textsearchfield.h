@@ -2,6 +2,7 @@
 #define TAVRIMO_TEXTSEARCHFIELD_H
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -59,7 +60,8 @@ private:
     void progressed();
     void finished(bool stopped);
 
-    TextSearch &m_search;
+    // The window's: it may go first when the window goes.
+    QPointer<TextSearch> m_search;
     NumberTable &m_table;
     QLineEdit *m_field;
     NoteLine *m_line;
