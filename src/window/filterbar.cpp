@@ -167,6 +167,8 @@ void FilterBar::leave()
     // selected row, else the top row. Once the table has laid the rows out.
     const std::optional<int> selected = m_table->selectedRow();
     const int top = m_table->rowAt(0);
+    // A search stops with the bar: nothing it still finds is shown.
+    m_texts->end();
     m_table->setRowFilter({});
     if (selected || top >= 0) {
         const QPersistentModelIndex anchor(m_table->model()->index(selected ? *selected : top, 0));
@@ -212,10 +214,21 @@ NumberFilter FilterBar::shownFilter() const
 void FilterBar::applyFilter(std::initializer_list<QComboBox *> stale)
 {
     const NumberFilter filter = shownFilter();
+    // The row selected when a search began is hidden until it is found, and
+    // then selected again; rows found above it do not push it out of view.
+    if (filter.withText) {
+        if (const std::optional<int> row = m_table->selectedRow()) {
+            m_keptSelection = m_table->model()->index(*row, 0);
+        }
+    } else {
+        m_keptSelection = QPersistentModelIndex();
+    }
     m_table->setRowFilter(filter);
-    // Rows found above the selected one must not push it out of view.
-    if (filter.withText && m_table->selectedRow()) {
-        m_table->scrollTo(m_table->model()->index(*m_table->selectedRow(), 0));
+    if (m_keptSelection.isValid() && !m_table->isRowHidden(m_keptSelection.row())) {
+        if (!m_table->selectedRow()) {
+            m_table->selectRow(m_keptSelection.row());
+        }
+        m_table->scrollTo(m_keptSelection);
     }
     showShownCount();
     for (QComboBox *box : stale) {

@@ -3,6 +3,7 @@
 
 #include "numberfilter.h"
 
+#include <QPersistentModelIndex>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +65,7 @@ private:
     QToolButton *m_close;
     QLineEdit *m_number;
     TextSearchField *m_texts;
+    QPersistentModelIndex m_keptSelection; // selected as a text search began
     QComboBox *m_country;
     QComboBox *m_status;
     QLabel *m_shown;

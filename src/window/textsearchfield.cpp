@@ -5,6 +5,7 @@
 #include "tablesearch.h"
 #include "widgets/noteline.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,7 +56,7 @@ void TextSearchField::searchIn(const QStringList &numbers)
     }
     if (word.isEmpty()) {
         m_search->stop();
-        m_line->say(QString());
+        say(QString());
         if (m_withText) {
             m_withText.reset();
             emit withTextChanged();
@@ -68,8 +69,25 @@ void TextSearchField::searchIn(const QStringList &numbers)
     m_search->start(numbers, word);
     // Pages read a moment ago may have said it all already.
     if (m_search->isRunning()) {
-        m_line->say(m_search->tally().progressText());
+        say(m_search->tally().progressText());
     }
+}
+
+void TextSearchField::say(const QString &text)
+{
+    m_line->say(text);
+    // Screen readers hear the line as it changes, wherever the focus is.
+    QAccessibleEvent changed(m_line, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void TextSearchField::end()
+{
+    if (m_search) {
+        disconnect(m_search, nullptr, this, nullptr);
+        m_search->stop();
+    }
+    m_withText.reset();
 }
 
 bool TextSearchField::eventFilter(QObject *watched, QEvent *event)
@@ -130,11 +148,11 @@ void TextSearchField::found(const QString &number)
 void TextSearchField::progressed()
 {
     if (m_search->isRunning()) {
-        m_line->say(m_search->tally().progressText());
+        say(m_search->tally().progressText());
     }
 }
 
 void TextSearchField::finished(bool stopped)
 {
-    m_line->say(m_search->tally().endText(stopped));
+    say(m_search->tally().endText(stopped));
 }

@@ -40,6 +40,8 @@ public:
     // show, in table order) for the field's word; an empty field ends the
     // text filter.
     void searchIn(const QStringList &numbers);
+    // Stops a search and the text filter, saying nothing: the bar goes.
+    void end();
 
 signals:
     // withText() changed: rows should be shown or hidden again.
@@ -55,6 +57,8 @@ private:
     // (cleared, or a new run) ends the search.
     void rowsGoing(int first, int last);
     void rowsGone();
+    // Says `text` on the line, and tells screen readers.
+    void say(const QString &text);
     void numberRead(const QString &number, int match);
     void found(const QString &number);
     void progressed();
