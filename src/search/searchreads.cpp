@@ -7,19 +7,13 @@
 #include "reasons/failurereason.h"
 
 #include <QHash>
+#include <QThread>
 
-SearchReads::SearchReads(const SiteSettings &site, const QStringList &numbers, QObject *parent)
-    : QThread(parent)
-    , m_site(site)
+SearchReads::SearchReads(const SiteSettings &site, const QStringList &numbers)
+    : m_site(site)
     , m_numbers(numbers)
 {
     qRegisterMetaType<ReadPage>();
-}
-
-SearchReads::~SearchReads()
-{
-    requestInterruption();
-    wait();
 }
 
 void SearchReads::drop(const QString &number)
@@ -67,6 +61,6 @@ void SearchReads::run()
             } else {
                 emit pageRead(number, ReadPage{read.value.entries, read.status, true});
             }
-            return !isInterruptionRequested();
+            return !QThread::currentThread()->isInterruptionRequested();
         });
 }

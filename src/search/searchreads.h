@@ -6,7 +6,7 @@
 
 #include <QSet>
 #include <QStringList>
-#include <QThread>
+#include <QObject>
 
 #include <mutex>
 #include <optional>
@@ -14,15 +14,19 @@
 // The reads of one search: the message pages of its numbers, fetched side by
 // side through the program's request slots (over one connection where the
 // site speaks HTTP/2) and handed to the GUI thread in the numbers' order.
-class SearchReads : public QThread
+// run() is the job of a JobThread, which owns this object, so that it goes
+// only once the job has ended; asked to stop, the job drops its transfers
+// within about 50 ms.
+class SearchReads : public QObject
 {
     Q_OBJECT
 
 public:
-    SearchReads(const SiteSettings &site, const QStringList &numbers, QObject *parent = nullptr);
-    // Asks the reads to stop and waits for them: transfers are dropped
-    // within about 50 ms.
-    ~SearchReads() override;
+    SearchReads(const SiteSettings &site, const QStringList &numbers);
+
+    // On the job's thread: reads until every number is read or the thread is
+    // asked to stop.
+    void run();
 
     // A number whose row went: its page is not asked for any more. From any
     // thread; a page already on its way still comes.
@@ -34,9 +38,6 @@ signals:
     // It could not be: why not, as the run's closing box says it, and the
     // status it came with (0: none).
     void pageFailed(const QString &number, const QString &reason, int status);
-
-protected:
-    void run() override;
 
 private:
     // The next number to read, or none.

@@ -1,5 +1,6 @@
 #include "textsearch.h"
 
+#include "jobs/jobthread.h"
 #include "searchreads.h"
 #include "searchtext.h"
 
@@ -44,7 +45,12 @@ void TextSearch::start(const QStringList &numbers, const QString &word)
     m_tally.start(m_order.size());
     m_active = true;
     if (!toRead.isEmpty()) {
-        auto *reads = new SearchReads(m_site, toRead, this);
+        auto *reads = new SearchReads(m_site, toRead);
+        // The thread belongs to the application and takes its reads with it
+        // once its job has ended: walked away from, it ends on its own.
+        auto *thread = new JobThread([reads] { reads->run(); }, QCoreApplication::instance());
+        reads->setParent(thread);
+        connect(thread, &JobThread::jobDone, thread, &QObject::deleteLater);
         const int generation = m_generation;
         connect(reads, &SearchReads::pageRead, this,
                 [this, generation](const QString &number, const ReadPage &page) {
@@ -61,7 +67,8 @@ void TextSearch::start(const QStringList &numbers, const QString &word)
                     }
                 });
         m_reads = reads;
-        reads->start();
+        m_thread = thread;
+        thread->start();
     }
     advance();
 }
@@ -154,22 +161,12 @@ void TextSearch::advance()
 
 void TextSearch::walkAway()
 {
-    if (!m_reads) {
-        return;
+    if (m_reads) {
+        disconnect(m_reads, nullptr, this, nullptr);
     }
-    SearchReads *reads = m_reads;
+    if (m_thread) {
+        m_thread->requestInterruption();
+    }
     m_reads = nullptr;
-    disconnect(reads, nullptr, this, nullptr);
-    reads->requestInterruption();
-    // The thread ends on its own within about 50 ms; the application, its
-    // owner now, waits for it if it quits first.
-    if (QCoreApplication *app = QCoreApplication::instance()) {
-        reads->setParent(app);
-        connect(reads, &QThread::finished, reads, &QObject::deleteLater);
-        if (reads->isFinished()) {
-            reads->deleteLater();
-        }
-    } else {
-        delete reads;
-    }
+    m_thread = nullptr;
 }

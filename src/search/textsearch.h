@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class JobThread;
 class SearchReads;
 
 // A search of the numbers' texts for a word: which numbers have a text that
@@ -80,7 +81,8 @@ private:
     int m_said = 0;
     QHash<QString, Outcome> m_outcomes;
     QHash<QString, int> m_matches; // of the last search, for the cells' tips
-    QPointer<SearchReads> m_reads;
+    QPointer<SearchReads> m_reads; // owned by its thread
+    QPointer<JobThread> m_thread;  // owned by the application
     // Counts searches: what a search walked away from says comes too late.
     int m_generation = 0;
     bool m_active = false;
