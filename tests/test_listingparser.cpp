@@ -135,7 +135,7 @@ void TestListingParser::extracts_data()
     // A raw NUL reads as U+FFFD, in a card's text or between the tags, and
     // the page goes on past it.
     const QString nul(QChar(0));
-    const QString replacement(QChar(QChar::ReplacementCharacter));
+    const QString replacement{QChar(QChar::ReplacementCharacter)};
     QString withNuls;
     Records sixteen;
     for (int i = 0; i < 16; ++i) {
