@@ -8,6 +8,7 @@
 #include "app/sitepaths.h"
 #include "benchmain.h"
 #include "collectionrun.h"
+#include "curlfloor.h"
 #include "resulttable.h"
 #include "siteaddresses.h"
 #include "timedcommand.h"
@@ -23,25 +24,6 @@ namespace {
 const int Pages = 20;
 const int CardsPerPage = 40; // bench/run.sh starts the site with --cards 40
 const int RunLimitMs = 120000;
-
-QStringList curlCommand(const BenchOptions &options, const QStringList &extra,
-                        const QStringList &addresses)
-{
-    QStringList argv{QStringLiteral("curl"),         QStringLiteral("--silent"),
-                     QStringLiteral("--show-error"), QStringLiteral("--fail"),
-                     QStringLiteral("--cacert"),     options.caFile};
-    argv += extra;
-    for (const QString &address : addresses) {
-        argv << QStringLiteral("--output") << QStringLiteral("/dev/null") << address;
-    }
-    return argv;
-}
-
-double wallMs(const QStringList &argv)
-{
-    const TimedCommand run = TimedCommand::run(argv);
-    return run.exitCode == 0 ? run.wallMs : -1.0;
-}
 
 // Runs repetition `i` of each measurement, starting one further along each
 // time, so that none always runs in another's wake.
@@ -66,12 +48,11 @@ int measure(const BenchOptions &options)
         std::fputs("the main window was not exposed\n", stderr);
         return 1;
     }
-    const QStringList oneByOne = curlCommand(options, {}, addresses);
-    const QStringList fourAtATime = curlCommand(
-        options, {QStringLiteral("--parallel"), QStringLiteral("--parallel-max"), "4"}, addresses);
+    const QStringList oneByOne = curlFetching(options, {}, addresses);
+    const QStringList fourAtATime = curlFourAtATime(options, addresses);
     // The first transfer opens the connection; the other three are timed.
     const QStringList quickFloor =
-        curlCommand(options, {QStringLiteral("--write-out"), QStringLiteral("%{time_total}\\n")},
+        curlFetching(options, {QStringLiteral("--write-out"), QStringLiteral("%{time_total}\\n")},
                     QStringList{quickAddresses.first()} + quickAddresses);
     const auto quickCurl = [&] {
         const TimedCommand run = TimedCommand::run(quickFloor, true);
@@ -91,8 +72,8 @@ int measure(const BenchOptions &options)
 
     // Not counted: warms the site, the disk cache and the window's connections.
     collection.run(RunLimitMs);
-    wallMs(oneByOne);
-    wallMs(fourAtATime);
+    commandMs(oneByOne);
+    commandMs(fourAtATime);
     quickProgram();
     quickCurl();
 
@@ -101,8 +82,8 @@ int measure(const BenchOptions &options)
         CollectionRun::Result run;
         double sequential = 0, parallel = 0, quick = 0, quickCurlMs = 0;
         rotate(i,
-               {[&] { run = collection.run(RunLimitMs); }, [&] { sequential = wallMs(oneByOne); },
-                [&] { parallel = wallMs(fourAtATime); },
+               {[&] { run = collection.run(RunLimitMs); }, [&] { sequential = commandMs(oneByOne); },
+                [&] { parallel = commandMs(fourAtATime); },
                 [&] {
                     quick = quickProgram();
                     quickCurlMs = quickCurl();

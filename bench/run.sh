@@ -101,14 +101,12 @@ bench bench_silentsite || status=1
 # Against bare libxml2 in a process without our allocator hooks: at least
 # 0.70x at 40 and at 2,000 cards, the parse's safeguards costing at most 5 %.
 bench bench_extract --repeats $((repeats + 2)) "$run/page-40.html" "$run/page-2000.html" || status=1
-# The search for a number that works, beside its parallel floor: at most
-# 1.15x. Until its benchmark exists, its row says so.
-search_row="search for a number that works, against its parallel floor"
-if [ -x "$build/bench/bench_search" ]; then
-    bench bench_search --repeats "$repeats" || status=1
-else
-    printf '%s\t-\t-\t-\t<= 1.15x\tnot built yet\n' "$search_row" >>"$results"
-fi
+# The search for a number that works: 200 numbers' texts on the far site, at
+# most 1.15x of curl fetching the same 200 pages four at a time (10 s at
+# best); the longest GUI stall during it and during the filter bar's search
+# of 800 rows, at most 50 ms; the memory per number searched, stated.
+bench bench_search --repeats "$repeats" --base "https://localhost:$far_port" \
+    --ca "$run/farsite/ca.pem" || status=1
 bench bench_table --repeats $((repeats * 2 + 1)) || status=1
 bench bench_startup --repeats $((repeats * 2 + 1)) || status=1
 

@@ -78,6 +78,12 @@ void ResultTable::limit(const QString &what, double value, const QString &unit, 
            QStringLiteral("<= ") + figure(goalValue, unit), met(value <= goalValue)});
 }
 
+void ResultTable::stated(const QString &what, double value, const QString &unit)
+{
+    write({what, figure(value, unit), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
+           QStringLiteral("-")});
+}
+
 void ResultTable::write(const QStringList &fields)
 {
     const QByteArray line = fields.join(QLatin1Char('\t')).toUtf8() + '\n';

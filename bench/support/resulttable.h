@@ -31,6 +31,8 @@ public:
                double goalAdded);
     // A value whose floor is 0: it must stay at most `goalValue`.
     void limit(const QString &what, double value, const QString &unit, double goalValue);
+    // A figure stated, held to no goal.
+    void stated(const QString &what, double value, const QString &unit);
 
 private:
     void write(const QStringList &fields);
