@@ -172,10 +172,14 @@ void TestSearchText::tally_data()
         << 10 << QStringList{"403 拒绝", "403 拒绝", "n", "403 拒绝", "403 拒绝"} << false
         << QStringLiteral("已读 5 / 10 个号码 · 找到 0 个")
         << QStringLiteral("没有号码的短信包含这段文字，4 个号码读取失败：拒绝");
+    QTest::newRow("every page failed: nothing said of the word")
+        << 2 << QStringList{"500 网站出错", "0 连接超时"} << false
+        << QStringLiteral("已读 2 / 2 个号码 · 找到 0 个")
+        << QStringLiteral("2 个号码读取失败：网站出错；连接超时");
     QTest::newRow("another failure between refusals too")
         << 10 << QStringList{"403 拒绝", "403 拒绝", "404 不在", "429 太多"} << false
         << QStringLiteral("已读 4 / 10 个号码 · 找到 0 个")
-        << QStringLiteral("没有号码的短信包含这段文字，4 个号码读取失败：拒绝；不在；太多");
+        << QStringLiteral("4 个号码读取失败：拒绝；不在；太多");
 }
 
 void TestSearchText::tally()
@@ -216,6 +220,9 @@ void TestSearchText::summary_data()
         << QList<MessageEntry>{{QStringLiteral("a"), QStringLiteral("\n  3 分钟前 \n")}}
         << QStringLiteral("最新短信 3 分钟前 · 共 1 条");
     QTest::newRow("no texts") << QList<MessageEntry>() << QStringLiteral("暂无短信");
+    QTest::newRow("a time that holds a placeholder")
+        << QList<MessageEntry>{{QStringLiteral("a"), QStringLiteral("%1 %2")}}
+        << QStringLiteral("最新短信 %1 %2 · 共 1 条");
 }
 
 void TestSearchText::summary()

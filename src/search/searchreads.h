@@ -40,14 +40,17 @@ signals:
     void pageFailed(const QString &number, const QString &reason, int status);
 
 private:
-    // The next number to read, or none.
+    // The next number to read, or none; it joins those asked for.
     std::optional<QString> next();
+    // The number whose page went out `index`-th, from the reading thread.
+    QString askedAt(int index);
 
     const SiteSettings m_site;
-    std::mutex m_mutex; // m_numbers, m_next, m_dropped
+    std::mutex m_mutex; // m_next, m_dropped, m_asked
     const QStringList m_numbers;
     int m_next = 0;
     QSet<QString> m_dropped;
+    QStringList m_asked; // in the order their pages went out
 };
 
 #endif // TAVRIMO_SEARCHREADS_H

@@ -50,12 +50,16 @@ QString SearchTally::endText(bool stopped) const
     if (stopped) {
         return QStringLiteral("搜索已停止 · ") + progressText();
     }
+    const QString failures = QStringLiteral("%1 个号码读取失败：%2")
+                                 .arg(QString::number(m_failed), m_reasons.join(QStringLiteral("；")));
+    // No page read: nothing can be said of the word.
+    if (m_failed > 0 && m_failed == m_done) {
+        return failures;
+    }
     QString text = m_found > 0 ? QStringLiteral("找到 %1 个号码").arg(m_found)
                                : QStringLiteral("没有号码的短信包含这段文字");
     if (m_failed > 0) {
-        text += QStringLiteral("，%1 个号码读取失败：%2")
-                    .arg(m_failed)
-                    .arg(m_reasons.join(QStringLiteral("；")));
+        text += QStringLiteral("，") + failures;
     }
     return text;
 }
