@@ -1,6 +1,7 @@
 #include "app/headers.h"
 #include "app/siteclient.h"
 #include "localsite.h"
+#include "pages.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -56,15 +57,14 @@ void TestSiteClient::init()
 void TestSiteClient::fetchesPageWithOurHeaders()
 {
     SiteClient client(m_site->settings());
-    const QString text = client.fetchPage(m_site->base() + "/china-phone-number/page/0.html").text;
+    const QString text = client.fetchPage(m_site->base() + Pages::listingPath(0)).text;
     QVERIFY(text.contains("layui-card-body layuiadmin-card-list"));
     QVERIFY(text.contains(QStringLiteral("在线")) || text.contains(QStringLiteral("新号"))
             || text.contains(QStringLiteral("热门")));
 
     const QList<QJsonObject> requests = m_site->requests();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().value("path").toString(),
-             QStringLiteral("/china-phone-number/page/0.html"));
+    QCOMPARE(requests.first().value("path").toString(), Pages::listingPath(0));
     const QJsonObject sent = requests.first().value("headers").toObject();
     QCOMPARE(sent.value("user-agent").toString(), QString::fromLatin1(headers[0].second));
     QVERIFY(!sent.contains("cookie"));
@@ -294,7 +294,7 @@ void TestSiteClient::refusesAddressesTooLongToSend()
     // Refused before a request went out: the site saw none.
     QVERIFY(m_site->requests().isEmpty());
     // The client goes on with the next address.
-    QVERIFY(client.fetchPage(m_site->base() + "/china-phone-number/page/0.html").ok());
+    QVERIFY(client.fetchPage(m_site->base() + Pages::listingPath(0)).ok());
 }
 
 void TestSiteClient::handshakeCutOffIsALostConnection_data()
@@ -344,14 +344,14 @@ void TestSiteClient::handshakeCutOffIsALostConnection()
 void TestSiteClient::rejectsCertificateFromAnotherCa()
 {
     SiteClient client(m_site->settings());
-    QVERIFY(!client.fetchPage(m_site->otherBase() + "/dl/0.html").ok());
+    QVERIFY(!client.fetchPage(m_site->otherBase() + Pages::quickPath(0)).ok());
 
     // The same server is trusted once its own CA is the one we ship.
     SiteSettings withoutCa = m_site->settings();
     withoutCa.caBundle.clear();
     SiteClient untrusting(withoutCa);
-    QVERIFY(!untrusting.fetchPage(m_site->base() + "/dl/0.html").ok());
-    QVERIFY(!client.fetchPage(m_site->base() + "/dl/0.html").text.isEmpty());
+    QVERIFY(!untrusting.fetchPage(m_site->base() + Pages::quickPath(0)).ok());
+    QVERIFY(!client.fetchPage(m_site->base() + Pages::quickPath(0)).text.isEmpty());
 }
 
 void TestSiteClient::interruptedThreadStopsPromptly()
