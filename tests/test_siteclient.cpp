@@ -1,6 +1,7 @@
 #include "app/headers.h"
 #include "app/siteclient.h"
 #include "localsite.h"
+#include "loopbacklistener.h"
 #include "pages.h"
 #include "testmain.h"
 
@@ -11,7 +12,6 @@
 #include <memory>
 #include <thread>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -309,15 +309,9 @@ void TestSiteClient::handshakeCutOffIsALostConnection_data()
 void TestSiteClient::handshakeCutOffIsALostConnection()
 {
     QFETCH(bool, reset);
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    const int server = listenOnLoopback(4, port);
     QVERIFY(server >= 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(server, reinterpret_cast<sockaddr *>(&address), length), 0);
-    QCOMPARE(::listen(server, 4), 0);
-    QCOMPARE(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
     std::thread cutter([server, reset] {
         const int connection = ::accept(server, nullptr, nullptr);
         if (connection < 0) {
@@ -332,7 +326,7 @@ void TestSiteClient::handshakeCutOffIsALostConnection()
         ::close(connection);
     });
     SiteSettings settings = m_site->settings();
-    settings.siteBase = QStringLiteral("https://127.0.0.1:%1").arg(ntohs(address.sin_port));
+    settings.siteBase = QStringLiteral("https://127.0.0.1:%1").arg(port);
     SiteClient client(settings);
     const FetchResult result = client.fetchPage(settings.siteBase + "/f.html");
     cutter.join();
