@@ -10,6 +10,7 @@
 #include "number/numbermessages.h"
 #include "pages.h"
 #include "readerwatch.h"
+#include "shownpage.h"
 #include "testmain.h"
 #include "widgets/windowplacement.h"
 #include "windowfixture.h"
