@@ -8,11 +8,11 @@
 #include "localsite.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
+#include "number/numbermessages.h"
 #include "pages.h"
 #include "readerwatch.h"
 #include "sanitized.h"
 #include "testmain.h"
-#include "number/numbermessages.h"
 #include "window/numberwindow.h"
 #include "windowfixture.h"
 
