@@ -8,10 +8,11 @@
 #include "localsite.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
+#include "number/numbermessages.h"
 #include "pages.h"
 #include "readerwatch.h"
+#include "sanitized.h"
 #include "testmain.h"
-#include "number/numbermessages.h"
 #include "window/numberwindow.h"
 #include "windowfixture.h"
 
@@ -22,14 +23,6 @@
 
 #include <memory>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TAVRIMO_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TAVRIMO_SANITIZED 1
-#endif
-#endif
 
 namespace {
 

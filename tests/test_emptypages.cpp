@@ -1,12 +1,12 @@
 #include "app/siteclient.h"
-#include "app/sitepaths.h"
 #include "desktop/desktopnotifier.h"
+#include "followednumber.h"
 #include "jobs/jobthread.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
-#include "number/numbermessages.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
+#include "number/numbermessages.h"
 #include "pages.h"
 #include "readerwatch.h"
 #include "standinnotifications.h"
@@ -349,12 +349,9 @@ void TestEmptyPages::watchedPageGoesAwayAndComesBack()
     ModalCloser closer;
     DesktopNotifier notifier(m_bus->connect(QStringLiteral("program")));
     SiteClient client(local.settings());
-    const QString address = SitePaths::messagePage(local.base(), Number);
     MessageReader reader;
-    auto *messages = new NumberMessages(local.settings(), address, Number, quickTiming(250),
-                                        MessageReader::RowCount, &reader);
-    reader.follow(messages, &notifier);
-    messages->readFirst(client);
+    NumberMessages *messages =
+        followNumber(reader, client, Number, quickTiming(250), &notifier).messages;
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
     QStringList oldTexts;

@@ -3,6 +3,7 @@
 // thread waits on the site. The wording itself is checked first, without a site.
 #include "app/pageread.h"
 #include "collect/thread_html.h"
+#include "loopbacklistener.h"
 #include "messages/messagereader.h"
 #include "modalcloser.h"
 #include "net/failurekind.h"
@@ -24,8 +25,6 @@
 #include <QTableWidget>
 #include <QUrl>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <new>
@@ -150,16 +149,8 @@ void TestFeedback::initTestCase()
     m_site = &m_fixture.site();
     // A port that takes connections (the kernel completes them) and never
     // says a word: the TLS handshake waits for ever.
-    m_silentSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+    m_silentSocket = listenOnLoopback(16, m_silentPort);
     QVERIFY(m_silentSocket >= 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(m_silentSocket, reinterpret_cast<sockaddr *>(&address), length), 0);
-    QCOMPARE(::listen(m_silentSocket, 16), 0);
-    QCOMPARE(::getsockname(m_silentSocket, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    m_silentPort = ntohs(address.sin_port);
 }
 
 void TestFeedback::cleanupTestCase()

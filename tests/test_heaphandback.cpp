@@ -4,19 +4,12 @@
 #include "html/htmldocument.h"
 #include "html/largeparseturn.h"
 #include "pages.h"
+#include "sanitized.h"
 #include "testmain.h"
 
 #include <QFile>
 
 #include <algorithm>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TAVRIMO_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TAVRIMO_SANITIZED 1
-#endif
-#endif
 
 namespace {
 

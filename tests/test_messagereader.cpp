@@ -1,14 +1,16 @@
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
 #include "celltip.h"
+#include "followednumber.h"
 #include "menupicker.h"
 #include "messages/messagereader.h"
-#include "number/numbermessages.h"
 #include "messages/messagetable.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
+#include "number/numbermessages.h"
 #include "pages.h"
 #include "readerwatch.h"
+#include "shownpage.h"
 #include "testmain.h"
 #include "widgets/windowplacement.h"
 #include "windowfixture.h"
@@ -139,11 +141,7 @@ void TestMessageReader::cleanup()
 void TestMessageReader::followSite(MessageReader &reader)
 {
     SiteClient client(m_site->settings());
-    auto *messages = new NumberMessages(m_site->settings(),
-                                        SitePaths::messagePage(m_site->base(), Number), Number,
-                                        WatchTiming(), MessageReader::RowCount, &reader);
-    reader.follow(messages);
-    QCOMPARE(messages->readFirst(client), QString());
+    QCOMPARE(followNumber(reader, client, Number).failure, QString());
 }
 
 void TestMessageReader::pressReadButton(int row)
@@ -824,7 +822,7 @@ void TestMessageReader::emptyStateReadsOnABand()
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
     auto *shown = qobject_cast<MessageTable *>(reader.table());
     QVERIFY(shown);
-    const QLabel *band = shown->emptyStateLine();
+    const QLabel *band = shown->findChild<QLabel *>(QStringLiteral("emptyStateLine"));
     QVERIFY(band);
     QVERIFY(band->isVisible());
     QCOMPARE(band->text(), reader.emptyStateText());

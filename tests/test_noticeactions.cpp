@@ -1,14 +1,13 @@
 #include "app/siteclient.h"
-#include "app/sitepaths.h"
 #include "desktop/desktopnotifier.h"
+#include "followednumber.h"
 #include "jobs/jobthread.h"
 #include "localsite.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
-#include "number/numbermessages.h"
-#include "number/numberpage.h"
 #include "messages/watchcontrol.h"
 #include "pages.h"
+#include "shownpage.h"
 #include "standinnotifications.h"
 #include "testbus.h"
 #include "testmain.h"
@@ -219,8 +218,7 @@ void TestNoticeActions::codeOfAWatchedReaderIsCopiedFromItsNotice()
     StandInNotifications service(WithActions);
     QVERIFY(service.serveOn(bus.connect(QStringLiteral("service"))));
     DesktopNotifier notifier(bus.connect(QStringLiteral("program")));
-    const QString path =
-        QStringLiteral("/china-phone-number/verification-code-%1.html").arg(Number);
+    const QString path = Pages::messagePath(Number);
     const auto serve = [&](const QList<Pages::Message> &messages) {
         site.setRoutes({{path, LocalSite::page(Pages::messages(messages))}});
     };
@@ -229,14 +227,10 @@ void TestNoticeActions::codeOfAWatchedReaderIsCopiedFromItsNotice()
 
     SiteClient client(site.settings());
     MessageReader reader;
-    const QString address = SitePaths::messagePage(site.base(), Number);
     WatchTiming timing;
     timing.intervalMs = 200;
     timing.jitterMs = 0;
-    auto *messages = new NumberMessages(site.settings(), address, Number, timing,
-                                        MessageReader::RowCount, &reader);
-    reader.follow(messages, &notifier);
-    messages->readFirst(client);
+    followNumber(reader, client, Number, timing, &notifier);
     reader.show();
     reader.watchControl()->setWatching(true);
 

@@ -17,8 +17,8 @@ private slots:
     void filterMatches();
     void emptyAndEqual_data();
     void emptyAndEqual();
-    void countTexts_data();
-    void countTexts();
+    void choicesCountTexts_data();
+    void choicesCountTexts();
 };
 
 void TestNumberFilter::numberDigits_data()
@@ -126,7 +126,8 @@ void TestNumberFilter::emptyAndEqual()
     QVERIFY(same != filter);
 }
 
-void TestNumberFilter::countTexts_data()
+// With nothing else chosen, a list's choices count every row of its text.
+void TestNumberFilter::choicesCountTexts_data()
 {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("counted"); // "text=count", in order
@@ -140,15 +141,25 @@ void TestNumberFilter::countTexts_data()
         << QStringList{"中国", " 中国", "", "中国", ""} << QStringList{"中国=2", "=2", " 中国=1"};
 }
 
-void TestNumberFilter::countTexts()
+void TestNumberFilter::choicesCountTexts()
 {
     QFETCH(QStringList, texts);
     QFETCH(QStringList, counted);
-    QStringList got;
-    for (const TextCount &count : ::countTexts(texts)) {
-        got.append(count.text + QLatin1Char('=') + QString::number(count.count));
+    QVector<FilterRow> byCountry;
+    QVector<FilterRow> byStatus;
+    for (const QString &text : texts) {
+        byCountry.append({QStringLiteral("8613900001111"), QStringLiteral("在线"), text});
+        byStatus.append({QStringLiteral("8613900001111"), text, QStringLiteral("中国")});
     }
-    QCOMPARE(got, counted);
+    const auto written = [](const QVector<TextCount> &counts) {
+        QStringList got;
+        for (const TextCount &count : counts) {
+            got.append(count.text + QLatin1Char('=') + QString::number(count.count));
+        }
+        return got;
+    };
+    QCOMPARE(written(countryChoices(byCountry, NumberFilter())), counted);
+    QCOMPARE(written(statusChoices(byStatus, NumberFilter())), counted);
 }
 
 TAVRIMO_TEST_MAIN(TestNumberFilter)

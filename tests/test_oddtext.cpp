@@ -4,8 +4,8 @@
 // U+FFFD and does not end the page.
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
-#include "number/numberpage.h"
 #include "pages.h"
+#include "shownpage.h"
 #include "testmain.h"
 #include "widgets/bidicontrols.h"
 #include "widgets/celltextdelegate.h"

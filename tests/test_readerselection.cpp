@@ -1,11 +1,10 @@
 #include "app/siteclient.h"
-#include "app/sitepaths.h"
+#include "followednumber.h"
 #include "jobs/jobthread.h"
 #include "localsite.h"
 #include "menupicker.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
-#include "number/numbermessages.h"
 #include "messages/messagerows.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
@@ -32,11 +31,7 @@ const QString Number = QStringLiteral("8613800004444");
 using Entries = QList<MessageEntry>;
 using Messages = QList<Pages::Message>;
 using Cells = QList<QPair<int, int>>; // row, column
-
-QString messagePath(const QString &number)
-{
-    return QStringLiteral("/china-phone-number/verification-code-%1.html").arg(number);
-}
+using Pages::messagePath;
 
 // The page's first messages: "m1" … each with a code of its own.
 Messages olderMessages(int count)
@@ -142,12 +137,7 @@ void TestReaderSelection::serve(const Messages &messages)
 std::unique_ptr<MessageReader> TestReaderSelection::openReader()
 {
     auto reader = std::make_unique<MessageReader>();
-    const QString address = SitePaths::messagePage(m_site->base(), Number);
-    SiteClient *client = m_client.get();
-    auto *messages = new NumberMessages(m_site->settings(), address, Number, quickTiming(),
-                                        MessageReader::RowCount, reader.get());
-    reader->follow(messages);
-    messages->readFirst(*client);
+    followNumber(*reader, *m_client, Number, quickTiming());
     reader->resize(reader->minimumSizeHint());
     reader->show();
     return reader;

@@ -1,6 +1,8 @@
 #include "app/headers.h"
 #include "app/siteclient.h"
 #include "localsite.h"
+#include "loopbacklistener.h"
+#include "pages.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -10,7 +12,6 @@
 #include <memory>
 #include <thread>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,15 +57,14 @@ void TestSiteClient::init()
 void TestSiteClient::fetchesPageWithOurHeaders()
 {
     SiteClient client(m_site->settings());
-    const QString text = client.fetchPage(m_site->base() + "/china-phone-number/page/0.html").text;
+    const QString text = client.fetchPage(m_site->base() + Pages::listingPath(0)).text;
     QVERIFY(text.contains("layui-card-body layuiadmin-card-list"));
     QVERIFY(text.contains(QStringLiteral("在线")) || text.contains(QStringLiteral("新号"))
             || text.contains(QStringLiteral("热门")));
 
     const QList<QJsonObject> requests = m_site->requests();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().value("path").toString(),
-             QStringLiteral("/china-phone-number/page/0.html"));
+    QCOMPARE(requests.first().value("path").toString(), Pages::listingPath(0));
     const QJsonObject sent = requests.first().value("headers").toObject();
     QCOMPARE(sent.value("user-agent").toString(), QString::fromLatin1(headers[0].second));
     QVERIFY(!sent.contains("cookie"));
@@ -294,7 +294,7 @@ void TestSiteClient::refusesAddressesTooLongToSend()
     // Refused before a request went out: the site saw none.
     QVERIFY(m_site->requests().isEmpty());
     // The client goes on with the next address.
-    QVERIFY(client.fetchPage(m_site->base() + "/china-phone-number/page/0.html").ok());
+    QVERIFY(client.fetchPage(m_site->base() + Pages::listingPath(0)).ok());
 }
 
 void TestSiteClient::handshakeCutOffIsALostConnection_data()
@@ -309,15 +309,9 @@ void TestSiteClient::handshakeCutOffIsALostConnection_data()
 void TestSiteClient::handshakeCutOffIsALostConnection()
 {
     QFETCH(bool, reset);
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    const int server = listenOnLoopback(4, port);
     QVERIFY(server >= 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(::bind(server, reinterpret_cast<sockaddr *>(&address), length), 0);
-    QCOMPARE(::listen(server, 4), 0);
-    QCOMPARE(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
     std::thread cutter([server, reset] {
         const int connection = ::accept(server, nullptr, nullptr);
         if (connection < 0) {
@@ -332,7 +326,7 @@ void TestSiteClient::handshakeCutOffIsALostConnection()
         ::close(connection);
     });
     SiteSettings settings = m_site->settings();
-    settings.siteBase = QStringLiteral("https://127.0.0.1:%1").arg(ntohs(address.sin_port));
+    settings.siteBase = QStringLiteral("https://127.0.0.1:%1").arg(port);
     SiteClient client(settings);
     const FetchResult result = client.fetchPage(settings.siteBase + "/f.html");
     cutter.join();
@@ -344,14 +338,14 @@ void TestSiteClient::handshakeCutOffIsALostConnection()
 void TestSiteClient::rejectsCertificateFromAnotherCa()
 {
     SiteClient client(m_site->settings());
-    QVERIFY(!client.fetchPage(m_site->otherBase() + "/dl/0.html").ok());
+    QVERIFY(!client.fetchPage(m_site->otherBase() + Pages::quickPath(0)).ok());
 
     // The same server is trusted once its own CA is the one we ship.
     SiteSettings withoutCa = m_site->settings();
     withoutCa.caBundle.clear();
     SiteClient untrusting(withoutCa);
-    QVERIFY(!untrusting.fetchPage(m_site->base() + "/dl/0.html").ok());
-    QVERIFY(!client.fetchPage(m_site->base() + "/dl/0.html").text.isEmpty());
+    QVERIFY(!untrusting.fetchPage(m_site->base() + Pages::quickPath(0)).ok());
+    QVERIFY(!client.fetchPage(m_site->base() + Pages::quickPath(0)).text.isEmpty());
 }
 
 void TestSiteClient::interruptedThreadStopsPromptly()

@@ -482,13 +482,18 @@ void TestTableActions::sponsorDialog()
         QCOMPARE(dialog->windowTitle(), QStringLiteral("赞助作者"));
         QVERIFY(dialog->isModal());
 
-        const QPixmap picture = dialog->picture()->pixmap(Qt::ReturnByValue);
+        const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 1);
+        const QLabel *pictureLabel = labels.first();
+        const QPixmap picture = pictureLabel->pixmap(Qt::ReturnByValue);
         QCOMPARE(picture.size(), QSize(430, 430));
-        QCOMPARE(dialog->picture()->geometry(), QRect(0, 0, 430, 430));
+        QCOMPARE(pictureLabel->geometry(), QRect(0, 0, 430, 430));
         // Stretched, not cropped: the source is 436 x 466.
         QCOMPARE(QImage(":/wx.jpg").size(), QSize(436, 466));
 
-        QPushButton *close = dialog->closeButton();
+        const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QPushButton *close = buttons.first();
         QCOMPARE(close->text(), QStringLiteral("关闭"));
         QCOMPARE(close->geometry(), QRect(286, 30, 50, 30));
         QCOMPARE(close->styleSheet(),

@@ -1,6 +1,6 @@
 #include "celltip.h"
 #include "messages/messagereader.h"
-#include "number/numberpage.h"
+#include "shownpage.h"
 #include "testmain.h"
 #include "widgets/tooltiptext.h"
 

@@ -1,14 +1,15 @@
 #include "app/siteclient.h"
 #include "app/sitepaths.h"
 #include "desktop/desktopnotifier.h"
+#include "followednumber.h"
 #include "jobs/jobthread.h"
 #include "localsite.h"
 #include "messages/messagepage.h"
 #include "messages/messagereader.h"
-#include "number/numbermessages.h"
 #include "messages/readertexts.h"
 #include "messages/watchcontrol.h"
 #include "modalcloser.h"
+#include "number/numbermessages.h"
 #include "pages.h"
 #include "standinnotifications.h"
 #include "testbus.h"
@@ -166,11 +167,7 @@ std::unique_ptr<MessageReader> TestWatch::openReader(const WatchTiming &timing,
                                                      const SiteSettings *settings)
 {
     auto reader = std::make_unique<MessageReader>();
-    const QString address = SitePaths::messagePage(m_site->base(), number);
-    m_messages = new NumberMessages(settings ? *settings : m_site->settings(), address, number,
-                                    timing, MessageReader::RowCount, reader.get());
-    reader->follow(m_messages, notifier);
-    m_messages->readFirst(*m_client);
+    m_messages = followNumber(*reader, *m_client, number, timing, notifier, settings).messages;
     reader->show();
     return reader;
 }

@@ -190,7 +190,9 @@ void TestWatchTexts::newMessagesAreThoseNotShownBefore()
     QFETCH(Entries, before);
     QFETCH(Entries, after);
     QFETCH(Entries, fresh);
-    QCOMPARE(newMessages(before, after), fresh);
+    KnownMessages known;
+    known.see(before);
+    QCOMPARE(known.newAmong(after), fresh);
 }
 
 void TestWatchTexts::noticeOfTheNewest_data()

@@ -246,7 +246,7 @@ void TestWindowWait::aCloseDuringTheWaitIsHonoured()
     QJsonObject late =
         fails ? LocalSite::fault(QStringLiteral("drop"), page) : LocalSite::page(page);
     late.insert(QStringLiteral("delay_ms"), delayMs);
-    m_fixture.site().setRoutes({{quick ? QStringLiteral("/dl/0.html") : MessagePath, late}});
+    m_fixture.site().setRoutes({{quick ? Pages::quickPath(0) : MessagePath, late}});
     NumberWindow *window = m_fixture.window();
     window->addItem({Number, "/l", "在线", "中国"});
     m_fixture.table()->selectRow(0);

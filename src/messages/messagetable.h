@@ -23,8 +23,6 @@ public:
     void setEmptyStateText(const QString &text);
     bool emptyStateShown() const { return m_emptyState; }
     void setEmptyStateShown(bool shown);
-    // The band that says it.
-    const QLabel *emptyStateLine() const { return m_emptyLine; }
     // Draws these rows' cells in bold and the others' as usual.
     void setBoldRows(const QList<int> &rows);
 

@@ -4,17 +4,6 @@
 #include "reasons/failurereason.h"
 #include "trace/trace.h"
 
-NumberPage shownPage(const QString &number, const QList<MessageEntry> &entries, int status,
-                     bool hasTable)
-{
-    NumberPage page;
-    page.number = number;
-    page.entries = entries;
-    page.status = status;
-    page.hasTable = hasTable;
-    return page;
-}
-
 bool showsMessages(const MessagePageRead &read)
 {
     return read.ok() && !isErrorStatus(read.status) && read.recognised;

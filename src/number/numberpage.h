@@ -52,10 +52,6 @@ struct NumberPage
     bool readFailed() const { return !failure.isEmpty(); }
 };
 
-// A page to draw as it is, with nothing new in it, for `number`.
-NumberPage shownPage(const QString &number, const QList<MessageEntry> &entries, int status = 0,
-                     bool hasTable = true);
-
 // Whether the read brought the number's messages: a page without error, with
 // a message table, whether or not it holds any.
 bool showsMessages(const MessagePageRead &read);

@@ -15,22 +15,6 @@ QSet<MessageKey> messageKeys(const QList<MessageEntry> &entries)
     return keys;
 }
 
-QList<MessageEntry> newMessages(const QList<MessageEntry> &before, const QList<MessageEntry> &after)
-{
-    return newMessages(messageKeys(before), after);
-}
-
-QList<MessageEntry> newMessages(const QSet<MessageKey> &known, const QList<MessageEntry> &after)
-{
-    QList<MessageEntry> fresh;
-    for (const MessageEntry &entry : after) {
-        if (!known.contains(messageKey(entry))) {
-            fresh.append(entry);
-        }
-    }
-    return fresh;
-}
-
 QList<int> rowsAmong(const QList<MessageEntry> &shown, const QSet<MessageKey> &keys)
 {
     QList<int> rows;

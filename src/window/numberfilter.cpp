@@ -113,24 +113,6 @@ bool TextCount::operator==(const TextCount &other) const
     return text == other.text && count == other.count;
 }
 
-QVector<TextCount> countTexts(const QStringList &texts)
-{
-    QVector<TextCount> counts;
-    QHash<QString, int> slot; // text -> its place in counts
-    for (const QString &text : texts) {
-        const auto found = slot.constFind(text);
-        if (found != slot.constEnd()) {
-            ++counts[*found].count;
-        } else {
-            slot.insert(text, counts.size());
-            counts.append({text, 1});
-        }
-    }
-    std::stable_sort(counts.begin(), counts.end(),
-                     [](const TextCount &a, const TextCount &b) { return a.count > b.count; });
-    return counts;
-}
-
 QVector<TextCount> countryChoices(const QVector<FilterRow> &rows, const NumberFilter &filter)
 {
     NumberFilter others = filter;

@@ -45,10 +45,6 @@ struct TextCount
     bool operator==(const TextCount &other) const;
 };
 
-// Each distinct text with the number of times it occurs, the most frequent
-// first; texts that occur equally often keep the order they first occur in.
-QVector<TextCount> countTexts(const QStringList &texts);
-
 // What the filter reads of one row of the table.
 struct FilterRow
 {

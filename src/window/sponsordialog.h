@@ -15,9 +15,6 @@ class SponsorDialog : public QDialog
 public:
     explicit SponsorDialog(QWidget *parent = nullptr);
 
-    QLabel *picture() const { return m_picture; }
-    QPushButton *closeButton() const { return m_close; }
-
 private:
     QLabel *m_picture;
     QPushButton *m_close;
