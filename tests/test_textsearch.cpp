@@ -25,19 +25,9 @@ QStringList numbers(int count, int first = 0)
     return list;
 }
 
-QString pageWith(const QStringList &contents)
-{
-    QList<Pages::Message> rows;
-    int minute = 59;
-    for (const QString &content : contents) {
-        rows.append({content, QStringLiteral("2027-01-01 10:%1:15").arg(minute--)});
-    }
-    return Pages::messages(rows);
-}
-
 QString plainPage()
 {
-    return pageWith({QStringLiteral("【云雀出行】验证码 123456"), QStringLiteral("【青禾优选】验证码 654321")});
+    return Pages::messagesMinuteApart({QStringLiteral("【云雀出行】验证码 123456"), QStringLiteral("【青禾优选】验证码 654321")});
 }
 
 QStringList found(const QSignalSpy &spy)
@@ -121,18 +111,18 @@ void TestTextSearch::findsTheWordInTableOrder()
     QFETCH(QStringList, found);
 
     route(number(0), LocalSite::page(plainPage()));
-    route(number(1), LocalSite::page(pageWith({QStringLiteral("【抖音】验证码 482913")})));
-    route(number(2), LocalSite::page(pageWith({QStringLiteral("[DouYin] Your code: 8963")})));
-    route(number(3), LocalSite::page(pageWith({QStringLiteral("【ＤＯＵＹＩＮ】验证码 1234")})));
+    route(number(1), LocalSite::page(Pages::messagesMinuteApart({QStringLiteral("【抖音】验证码 482913")})));
+    route(number(2), LocalSite::page(Pages::messagesMinuteApart({QStringLiteral("[DouYin] Your code: 8963")})));
+    route(number(3), LocalSite::page(Pages::messagesMinuteApart({QStringLiteral("【ＤＯＵＹＩＮ】验证码 1234")})));
     QStringList many;
     for (int i = 0; i < 25; ++i) {
         many.append(QStringLiteral("【云雀出行】验证码 %1").arg(100000 + i));
     }
     many[22] = QStringLiteral("【抖音】验证码 777777");
-    route(number(4), LocalSite::page(pageWith(many)));
+    route(number(4), LocalSite::page(Pages::messagesMinuteApart(many)));
     route(number(5), LocalSite::page(plainPage()));
     // The first page is the slowest: what is found still comes in table order.
-    QJsonObject slow = LocalSite::page(pageWith({QStringLiteral("【抖音】您正在登录")}));
+    QJsonObject slow = LocalSite::page(Pages::messagesMinuteApart({QStringLiteral("【抖音】您正在登录")}));
     m_routes.remove(Pages::messagePath(number(1)));
     slow.insert(QStringLiteral("delay_ms"), 300);
     route(number(1), slow);
@@ -161,7 +151,7 @@ void TestTextSearch::findsTheWordInTableOrder()
 
 void TestTextSearch::failuresAreCountedWithTheirReasons()
 {
-    routeAll(numbers(5), LocalSite::page(pageWith({QStringLiteral("【抖音】验证码 1")})));
+    routeAll(numbers(5), LocalSite::page(Pages::messagesMinuteApart({QStringLiteral("【抖音】验证码 1")})));
     route(number(1), LocalSite::page(Pages::document(QStringLiteral("<p>not here</p>")), 404));
     route(number(2), LocalSite::page(plainPage(), 500));
     route(number(3), LocalSite::fault(QStringLiteral("stall-headers")));
@@ -237,7 +227,7 @@ void TestTextSearch::readsFourAtATimeEachPageOnce()
 void TestTextSearch::aSecondWordComesFromMemory()
 {
     routeAll(numbers(6), LocalSite::page(plainPage()));
-    route(number(2), LocalSite::page(pageWith({QStringLiteral("【抖音】验证码 1"), QStringLiteral("[Telegram] code 2")})));
+    route(number(2), LocalSite::page(Pages::messagesMinuteApart({QStringLiteral("【抖音】验证码 1"), QStringLiteral("[Telegram] code 2")})));
     applyRoutes();
 
     TextSearch search(m_site->settings());
@@ -261,7 +251,7 @@ void TestTextSearch::aSecondWordComesFromMemory()
 
 void TestTextSearch::stoppedItAsksForNothingMore()
 {
-    QJsonObject slow = LocalSite::page(pageWith({QStringLiteral("【抖音】验证码 1")}));
+    QJsonObject slow = LocalSite::page(Pages::messagesMinuteApart({QStringLiteral("【抖音】验证码 1")}));
     slow.insert(QStringLiteral("delay_ms"), 500);
     routeAll(numbers(20), slow);
     applyRoutes();
@@ -292,7 +282,7 @@ void TestTextSearch::stoppedItAsksForNothingMore()
 
 void TestTextSearch::aDroppedNumberIsNotRead()
 {
-    QJsonObject slow = LocalSite::page(pageWith({QStringLiteral("【抖音】验证码 1")}));
+    QJsonObject slow = LocalSite::page(Pages::messagesMinuteApart({QStringLiteral("【抖音】验证码 1")}));
     slow.insert(QStringLiteral("delay_ms"), 300);
     routeAll(numbers(10), slow);
     applyRoutes();

@@ -22,16 +22,6 @@ QString number(int i)
     return QStringLiteral("8613700%1").arg(i, 6, 10, QLatin1Char('0'));
 }
 
-QString pageWith(const QStringList &contents)
-{
-    QList<Pages::Message> rows;
-    int minute = 59;
-    for (const QString &content : contents) {
-        rows.append({content, QStringLiteral("2027-01-01 10:%1:15").arg(minute--)});
-    }
-    return Pages::messages(rows);
-}
-
 QJsonObject slow(QJsonObject route, int ms)
 {
     route.insert(QStringLiteral("delay_ms"), ms);
@@ -105,7 +95,7 @@ void TestTextSearchBar::addRows(int count, const QList<int> &with, int delayMs)
             texts.prepend(QStringLiteral("【抖音】验证码 %1").arg(480000 + i));
         }
         m_routes.insert(Pages::messagePath(number(i)),
-                        slow(LocalSite::page(pageWith(texts)), delayMs));
+                        slow(LocalSite::page(Pages::messagesMinuteApart(texts)), delayMs));
         m_window->addItem({number(i), QStringLiteral("/l"), QStringLiteral("在线"),
                            QStringLiteral("中国")});
     }

@@ -49,6 +49,16 @@ QString messages(const QList<Message> &rows)
     return document(body + QStringLiteral("</tbody></table>"));
 }
 
+QString messagesMinuteApart(const QStringList &contents)
+{
+    QList<Message> rows;
+    int minute = 59;
+    for (const QString &content : contents) {
+        rows.append({content, QStringLiteral("2027-01-01 10:%1:15").arg(minute--)});
+    }
+    return messages(rows);
+}
+
 QList<Message> numberedMessages(int count)
 {
     QList<Message> result;

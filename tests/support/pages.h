@@ -28,6 +28,9 @@ struct Message
 
 QString messages(const QList<Message> &rows);
 QList<Message> numberedMessages(int count);
+// A message page of these texts, the newest first, a minute apart from
+// "2027-01-01 10:59:15" down.
+QString messagesMinuteApart(const QStringList &contents);
 
 QString document(const QString &bodyMarkup);
 
