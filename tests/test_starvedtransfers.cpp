@@ -89,8 +89,8 @@ private slots:
     void goodPagesBesideSlowParsesAreRead();
     void silentTlsSiteIsTriedSideBySideAndGivenUp_data();
     void silentTlsSiteIsTriedSideBySideAndGivenUp();
-    void pagesPastTheParseBoundGiveUpTheRest();
-    void anotherOutcomeKeepsTheRunGoing();
+    void pagesPastTheParseBound_data();
+    void pagesPastTheParseBound();
 
 private:
     std::unique_ptr<LocalSite> m_site;
@@ -187,37 +187,31 @@ void TestStarvedTransfers::silentTlsSiteIsTriedSideBySideAndGivenUp()
     QCOMPARE(RequestSlots::program().inUse(), 0);
 }
 
-// The first round of pages all past the parse's time bound: the pages after them,
-// good as they are, are given up with that reason rather than read.
-void TestStarvedTransfers::pagesPastTheParseBoundGiveUpTheRest()
+// Pages past the parse's time bound. A first round of them all gives up the
+// pages after it, good as they are, with that reason rather than reading
+// them; one page read among them, and the run goes on.
+void TestStarvedTransfers::pagesPastTheParseBound_data()
 {
-    constexpr int PageCount = 12;
-    QJsonObject routes;
-    for (int page = 0; page < RequestSlots::ProgramLimit; ++page) {
-        routes.insert(Pages::listingPath(page), hostile(QStringLiteral("attributes")));
-    }
-    m_site->setRoutes(routes);
-    SiteSettings site = m_site->settings();
-    site.parseLimitMs = 500;
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QList<int>>("good"); // the pages that parse
+    QTest::addColumn<int>("failed");
 
-    Run run(site, PageCount);
-    QVERIFY(run.finished.wait(120000));
-    const QString tooComplex = failureReason(PageFailure::Kind::TooComplex, QString());
-    QCOMPARE(run.done(), PageCount);
-    QCOMPARE(run.box(), boxOf(PageCount, PageCount, tooComplex));
-    QCOMPARE(run.reasons(), QStringList{tooComplex});
-    QVERIFY(run.records.isEmpty());
-    QCOMPARE(RequestSlots::program().inUse(), 0);
-    m_site->clearRoutes();
+    QList<int> after;
+    for (int page = RequestSlots::ProgramLimit; page < 12; ++page) {
+        after.append(page);
+    }
+    QTest::newRow("the first round, and good pages after it") << 12 << after << 12;
+    QTest::newRow("one good page among them") << 8 << QList<int>{2} << 7;
 }
 
-// One page read among them, or another failure, and the run goes on.
-void TestStarvedTransfers::anotherOutcomeKeepsTheRunGoing()
+void TestStarvedTransfers::pagesPastTheParseBound()
 {
-    constexpr int PageCount = 8;
+    QFETCH(int, pages);
+    QFETCH(QList<int>, good);
+    QFETCH(int, failed);
     QJsonObject routes;
-    for (int page = 0; page < PageCount; ++page) {
-        if (page != 2) {
+    for (int page = 0; page < pages; ++page) {
+        if (!good.contains(page)) {
             routes.insert(Pages::listingPath(page), hostile(QStringLiteral("attributes")));
         }
     }
@@ -225,12 +219,14 @@ void TestStarvedTransfers::anotherOutcomeKeepsTheRunGoing()
     SiteSettings site = m_site->settings();
     site.parseLimitMs = 500;
 
-    Run run(site, PageCount);
+    Run run(site, pages);
     QVERIFY(run.finished.wait(120000));
     const QString tooComplex = failureReason(PageFailure::Kind::TooComplex, QString());
-    QCOMPARE(run.done(), PageCount);
-    QCOMPARE(run.box(), boxOf(PageCount, PageCount - 1, tooComplex));
-    QVERIFY(!run.records.isEmpty());
+    QCOMPARE(run.done(), pages);
+    QCOMPARE(run.box(), boxOf(pages, failed, tooComplex));
+    QCOMPARE(run.reasons(), QStringList{tooComplex});
+    QCOMPARE(run.records.isEmpty(), failed == pages);
+    QCOMPARE(RequestSlots::program().inUse(), 0);
     m_site->clearRoutes();
 }
 

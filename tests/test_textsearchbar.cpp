@@ -28,8 +28,6 @@ QJsonObject slow(QJsonObject route, int ms)
     return route;
 }
 
-const QString Word = QStringLiteral("抖音");
-
 } // namespace
 
 class TestTextSearchBar : public QObject
