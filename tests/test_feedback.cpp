@@ -25,7 +25,6 @@
 #include <QTableWidget>
 #include <QUrl>
 
-#include <unistd.h>
 
 #include <new>
 #include <stdexcept>
@@ -139,7 +138,7 @@ private:
     LocalSite *m_site = nullptr;
     NumberWindow *m_window = nullptr;
     ModalCloser *m_closer = nullptr;
-    int m_silentSocket = -1;
+    qintptr m_silentSocket = -1;
     int m_silentPort = 0;
 };
 
@@ -156,7 +155,7 @@ void TestFeedback::initTestCase()
 void TestFeedback::cleanupTestCase()
 {
     if (m_silentSocket >= 0) {
-        ::close(m_silentSocket);
+        closeLoopbackSocket(m_silentSocket);
     }
 }
 

@@ -19,7 +19,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#ifndef Q_OS_WIN
 #include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -104,6 +106,9 @@ void TestNumberWindow::cleanup()
 
 void TestNumberWindow::opensWithoutLibcurl()
 {
+#ifdef Q_OS_WIN
+    QSKIP("The Windows build links libcurl in");
+#else
     // libcurl is left to the first fetch, and nothing in this program fetches.
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -112,6 +117,7 @@ void TestNumberWindow::opensWithoutLibcurl()
         dlclose(curl);
     }
     QVERIFY2(!curl, "libcurl was loaded before any fetch");
+#endif
 }
 
 void TestNumberWindow::windowFacts()

@@ -12,8 +12,6 @@
 #include <memory>
 #include <thread>
 
-#include <sys/socket.h>
-#include <unistd.h>
 
 class TestSiteClient : public QObject
 {
@@ -310,27 +308,15 @@ void TestSiteClient::handshakeCutOffIsALostConnection()
 {
     QFETCH(bool, reset);
     int port = 0;
-    const int server = listenOnLoopback(4, port);
+    const qintptr server = listenOnLoopback(4, port);
     QVERIFY(server >= 0);
-    std::thread cutter([server, reset] {
-        const int connection = ::accept(server, nullptr, nullptr);
-        if (connection < 0) {
-            return;
-        }
-        char hello[4096];
-        (void)::recv(connection, hello, sizeof hello, 0);
-        if (reset) {
-            const linger now{1, 0};
-            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-        }
-        ::close(connection);
-    });
+    std::thread cutter([server, reset] { acceptAndCutOff(server, reset); });
     SiteSettings settings = m_site->settings();
     settings.siteBase = QStringLiteral("https://127.0.0.1:%1").arg(port);
     SiteClient client(settings);
     const FetchResult result = client.fetchPage(settings.siteBase + "/f.html");
     cutter.join();
-    ::close(server);
+    closeLoopbackSocket(server);
     QVERIFY(result.failure);
     QCOMPARE(result.failure->kind, PageFailure::Kind::ConnectionLost);
 }

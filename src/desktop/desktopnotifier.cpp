@@ -3,6 +3,7 @@
 #include "jobs/offthreadjob.h"
 #include "messages/verificationcode.h"
 #include "widgets/bidicontrols.h"
+#include "widgets/windowplacement.h"
 
 #include <QClipboard>
 #include <QDBusPendingCall>
@@ -173,11 +174,7 @@ void DesktopNotifier::takeAction(uint id, const QString &key, const QDBusMessage
     if (key == CopyCodeKey && !acting->code.isEmpty()) {
         QGuiApplication::clipboard()->setText(acting->code);
     } else if (key == ClickKey) {
-        if (reader->isMinimized()) {
-            reader->showNormal();
-        }
-        reader->raise();
-        reader->activateWindow();
+        bringToFront(reader);
     }
 }
 

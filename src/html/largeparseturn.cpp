@@ -1,13 +1,11 @@
 #include "largeparseturn.h"
 
+#include "memory/handback.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <new>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -54,9 +52,7 @@ bool takeTurn(std::chrono::milliseconds patience)
 // With the turn's mutex held.
 void handBack(Turn &turn)
 {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    handBackFreedMemory();
     turn.keptFree = 0;
 }
 

@@ -1,6 +1,6 @@
 #include "messagereader.h"
 
-#include "desktop/desktopnotifier.h"
+#include "desktop/notifier.h"
 #include "number/numbermessages.h"
 #include "messagetable.h"
 #include "readeraccess.h"
@@ -66,7 +66,7 @@ QString MessageReader::emptyStateText() const
     return tableget->emptyStateText();
 }
 
-void MessageReader::follow(NumberMessages *messages, DesktopNotifier *notifier)
+void MessageReader::follow(NumberMessages *messages, Notifier *notifier)
 {
     m_messages = messages;
     m_notifier = notifier;

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class DesktopNotifier;
+#include "desktop/notifier.h"
 class MessageTable;
 class NoteLine;
 class NumberMessages;
@@ -40,7 +40,7 @@ public:
     // and F5, the menu's refresh and the watch's entry act on it; `notifier`
     // tells the desktop of new messages. Without it F5 does nothing and the
     // reader cannot watch.
-    void follow(NumberMessages *messages, DesktopNotifier *notifier = nullptr);
+    void follow(NumberMessages *messages, Notifier *notifier = nullptr);
     // Draws the page: fills the rows from the top and empties the ones no
     // entry reaches, new messages in bold.
     void draw(const NumberPage &page);
@@ -87,7 +87,7 @@ private:
     QList<MessageEntry> m_shown; // the entries in the rows
     QList<int> m_newRows;        // the rows drawn in bold
     bool m_selectFirstWhenFilled = false; // it opened without messages
-    QPointer<DesktopNotifier> m_notifier;
+    QPointer<Notifier> m_notifier;
 };
 
 #endif // TAVRIMO_MESSAGEREADER_H

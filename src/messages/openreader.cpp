@@ -43,7 +43,7 @@ void placeBesideLastReader(MessageReader *reader)
 } // namespace
 
 void openReader(SiteClient &client, const QString &number, QWidget *owner,
-                DesktopNotifier *notifier)
+                Notifier *notifier)
 {
     const QString address = SitePaths::messagePage(client.settings().siteBase, number);
     trace(QStringLiteral("当前手机号码 ") + number);

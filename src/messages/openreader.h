@@ -1,7 +1,8 @@
 #ifndef TAVRIMO_OPENREADER_H
 #define TAVRIMO_OPENREADER_H
 
-class DesktopNotifier;
+#include "desktop/notifier.h"
+
 class QString;
 class QWidget;
 class SiteClient;
@@ -14,6 +15,6 @@ class SiteClient;
 // The reader can watch the number, with the client's settings, and tell
 // `notifier` of new messages.
 void openReader(SiteClient &client, const QString &number, QWidget *owner,
-                DesktopNotifier *notifier = nullptr);
+                Notifier *notifier = nullptr);
 
 #endif // TAVRIMO_OPENREADER_H

@@ -1,19 +1,24 @@
 #include "curllibrary.h"
 
+#ifndef Q_OS_WIN
 #include <dlfcn.h>
+#endif
 
 #include <atomic>
 #include <mutex>
 
 namespace {
 
+#ifdef Q_OS_WIN
+// The Windows build links its own libcurl in statically: nothing to open.
+const char LibraryName[] = "libcurl";
+#define TAVRIMO_CURL_FUNCTION(name) (name = &curl_##name, true)
+#else
+#define TAVRIMO_CURL_FUNCTION(name) resolve(handle, "curl_" #name, name)
+
 // The OpenSSL flavour, as the headers we build against (the GnuTLS one is
 // libcurl-gnutls.so.4).
 const char LibraryName[] = "libcurl.so.4";
-
-std::once_flag opened;
-std::atomic<const CurlLibrary *> loaded{nullptr};
-QString failure; // written once, inside call_once
 
 template <typename Function>
 bool resolve(void *handle, const char *name, Function &function)
@@ -21,6 +26,11 @@ bool resolve(void *handle, const char *name, Function &function)
     function = reinterpret_cast<Function>(dlsym(handle, name));
     return function != nullptr;
 }
+#endif
+
+std::once_flag opened;
+std::atomic<const CurlLibrary *> loaded{nullptr};
+QString failure; // written once, inside call_once
 
 } // namespace
 
@@ -53,6 +63,7 @@ void CurlLibrary::release()
 
 bool CurlLibrary::open(QString &error)
 {
+#ifndef Q_OS_WIN
     // Never closed: nothing is gained at exit, and leak checkers can name
     // libcurl's frames only while it stays mapped.
     void *handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
@@ -60,26 +71,27 @@ bool CurlLibrary::open(QString &error)
         error = QString::fromLocal8Bit(dlerror());
         return false;
     }
-    const bool complete = resolve(handle, "curl_global_init", global_init)
-        && resolve(handle, "curl_global_cleanup", global_cleanup)
-        && resolve(handle, "curl_easy_init", easy_init)
-        && resolve(handle, "curl_easy_setopt", easy_setopt)
-        && resolve(handle, "curl_easy_perform", easy_perform)
-        && resolve(handle, "curl_easy_getinfo", easy_getinfo)
-        && resolve(handle, "curl_easy_strerror", easy_strerror)
-        && resolve(handle, "curl_easy_cleanup", easy_cleanup)
-        && resolve(handle, "curl_slist_append", slist_append)
-        && resolve(handle, "curl_slist_free_all", slist_free_all)
-        && resolve(handle, "curl_multi_init", multi_init)
-        && resolve(handle, "curl_multi_setopt", multi_setopt)
-        && resolve(handle, "curl_multi_add_handle", multi_add_handle)
-        && resolve(handle, "curl_multi_remove_handle", multi_remove_handle)
-        && resolve(handle, "curl_multi_perform", multi_perform)
-        && resolve(handle, "curl_multi_poll", multi_poll)
-        && resolve(handle, "curl_multi_wakeup", multi_wakeup)
-        && resolve(handle, "curl_multi_info_read", multi_info_read)
-        && resolve(handle, "curl_multi_strerror", multi_strerror)
-        && resolve(handle, "curl_multi_cleanup", multi_cleanup);
+#endif
+    const bool complete = TAVRIMO_CURL_FUNCTION(global_init)
+        && TAVRIMO_CURL_FUNCTION(global_cleanup)
+        && TAVRIMO_CURL_FUNCTION(easy_init)
+        && TAVRIMO_CURL_FUNCTION(easy_setopt)
+        && TAVRIMO_CURL_FUNCTION(easy_perform)
+        && TAVRIMO_CURL_FUNCTION(easy_getinfo)
+        && TAVRIMO_CURL_FUNCTION(easy_strerror)
+        && TAVRIMO_CURL_FUNCTION(easy_cleanup)
+        && TAVRIMO_CURL_FUNCTION(slist_append)
+        && TAVRIMO_CURL_FUNCTION(slist_free_all)
+        && TAVRIMO_CURL_FUNCTION(multi_init)
+        && TAVRIMO_CURL_FUNCTION(multi_setopt)
+        && TAVRIMO_CURL_FUNCTION(multi_add_handle)
+        && TAVRIMO_CURL_FUNCTION(multi_remove_handle)
+        && TAVRIMO_CURL_FUNCTION(multi_perform)
+        && TAVRIMO_CURL_FUNCTION(multi_poll)
+        && TAVRIMO_CURL_FUNCTION(multi_wakeup)
+        && TAVRIMO_CURL_FUNCTION(multi_info_read)
+        && TAVRIMO_CURL_FUNCTION(multi_strerror)
+        && TAVRIMO_CURL_FUNCTION(multi_cleanup);
     if (!complete) {
         error = QStringLiteral("%1 lacks a function we use").arg(QLatin1String(LibraryName));
         return false;

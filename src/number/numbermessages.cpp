@@ -2,14 +2,11 @@
 
 #include "app/siteclient.h"
 #include "html/largeparseturn.h"
+#include "memory/handback.h"
 #include "messages/messagepage.h"
 #include "messages/pagegone.h"
 
 #include <algorithm>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -21,13 +18,9 @@ const int TrimAfterMessages = 10000;
 // freed (in those threads' arenas) for no one to reuse.
 void giveBackFreed(int messages)
 {
-#ifdef __GLIBC__
     if (messages >= TrimAfterMessages) {
-        malloc_trim(0);
+        handBackFreedMemory();
     }
-#else
-    Q_UNUSED(messages);
-#endif
 }
 
 } // namespace

@@ -39,3 +39,12 @@ void centreOnScreen(QWidget *window)
         window->move(frame.topLeft());
     }
 }
+
+void bringToFront(QWidget *window)
+{
+    if (window->isMinimized()) {
+        window->showNormal();
+    }
+    window->raise();
+    window->activateWindow();
+}

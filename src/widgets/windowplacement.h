@@ -22,4 +22,8 @@ QPoint cascadedPosition(const QRect &last, const QSize &frameSize, const QRect &
 // on the work area of `last`'s screen.
 void cascadeFrom(const QWidget *last, QWidget *window);
 
+// Brings a shown window to the front, restored if it was minimised, as a
+// click on a notice of its texts does.
+void bringToFront(QWidget *window);
+
 #endif // TAVRIMO_WINDOWPLACEMENT_H

@@ -2,6 +2,7 @@
 
 #include "collect/recordlimits.h"
 #include "hiddenrows.h"
+#include "memory/handback.h"
 #include "readcellitem.h"
 #include "rowbuttons.h"
 #include "widgets/celltextdelegate.h"
@@ -15,9 +16,6 @@
 
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -87,11 +85,9 @@ void NumberTable::clearRows()
     // Every row in one removal: row by row, the view would go over all the
     // remaining rows' widgets for each row removed.
     setRowCount(0);
-#ifdef __GLIBC__
     if (rows >= TrimAfterRows) {
-        malloc_trim(0);
+        handBackFreedMemory();
     }
-#endif
 }
 
 bool NumberTable::appendRecord(const NumberRecord &record)

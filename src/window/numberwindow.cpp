@@ -7,7 +7,7 @@
 #include "collect/recordlimits.h"
 #include "collect/runcontroller.h"
 #include "collect/runtally.h"
-#include "desktop/desktopnotifier.h"
+#include "desktop/notifier.h"
 #include "filterbar.h"
 #include "messages/openreader.h"
 #include "runprogressbar.h"
@@ -47,7 +47,7 @@ NumberWindow::NumberWindow(const SiteSettings &site, UrlQueue &qurl, QWidget *pa
     , m_client(site)
     , m_quickPages(site)
     , my_thread(new RunController(qurl, site, this))
-    , m_notifier(new DesktopNotifier(this))
+    , m_notifier(new Notifier(this))
     , m_textSearch(new TextSearch(site, this))
 {
     resize(1160, 700);

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class DesktopNotifier;
+#include "desktop/notifier.h"
 class FilterBar;
 class TextSearch;
 class QComboBox;
@@ -77,7 +77,7 @@ private:
     QLabel *lable;
     RunProgressBar *progress;    // pages done of the run; in the grid only during a run
     RunController *my_thread;    // background runs and the latest run's worker
-    DesktopNotifier *m_notifier; // tells the desktop of texts that watched numbers receive
+    Notifier *m_notifier; // tells the desktop of texts that watched numbers receive
     TextSearch *m_textSearch;    // the filter bar's searches of texts, and the pages they read
 
     FilterBar *filter = nullptr; // in the grid only while open

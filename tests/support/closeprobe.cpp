@@ -12,12 +12,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -44,11 +42,19 @@ void startRun()
     window->findChild<QComboBox *>(QStringLiteral("combox"))
         ->setCurrentText(QString::number(g_pages));
     window->findChild<QPushButton *>(QStringLiteral("butadd"))->click();
-    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, window);
-    QObject::connect(input, &QSocketNotifier::activated, window, [window, input] {
-        input->setEnabled(false);
-        window->close();
-    });
+    // The test's word on standard input closes the window. Read on a thread
+    // of its own: on Windows, standard input is no socket to be notified of.
+    std::thread([] {
+        (void)std::getchar();
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (NumberWindow *shown = mainWindow()) {
+                    shown->close();
+                }
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 // Runs as the application object comes up, before the event loop.

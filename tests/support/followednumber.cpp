@@ -6,7 +6,7 @@
 #include "number/numbermessages.h"
 
 FollowedNumber followNumber(MessageReader &reader, SiteClient &client, const QString &number,
-                            const WatchTiming &timing, DesktopNotifier *notifier,
+                            const WatchTiming &timing, Notifier *notifier,
                             const SiteSettings *settings)
 {
     const SiteSettings &used = settings ? *settings : client.settings();

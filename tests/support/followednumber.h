@@ -1,11 +1,11 @@
 #ifndef TAVRIMO_FOLLOWEDNUMBER_H
 #define TAVRIMO_FOLLOWEDNUMBER_H
 
+#include "desktop/notifier.h"
 #include "watch/watchtiming.h"
 
 #include <QString>
 
-class DesktopNotifier;
 class MessageReader;
 class NumberMessages;
 class SiteClient;
@@ -22,7 +22,7 @@ struct FollowedNumber
 };
 FollowedNumber followNumber(MessageReader &reader, SiteClient &client, const QString &number,
                             const WatchTiming &timing = WatchTiming(),
-                            DesktopNotifier *notifier = nullptr,
+                            Notifier *notifier = nullptr,
                             const SiteSettings *settings = nullptr);
 
 #endif // TAVRIMO_FOLLOWEDNUMBER_H

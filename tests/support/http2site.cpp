@@ -1,11 +1,12 @@
 #include "http2site.h"
 
+#include "hostprocess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -18,11 +19,17 @@ namespace {
 
 const char Program[] = "nghttpd";
 
+// The host's nghttpd. (Looked for by its host path: a Windows build of the
+// tests, under Wine, would look for nghttpd.exe.)
 QString programPath()
 {
-    return QStandardPaths::findExecutable(QLatin1String(Program),
-                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
-                                           QStringLiteral("/usr/local/sbin")});
+    for (const char *dir : {"/usr/sbin", "/usr/bin", "/usr/local/sbin"}) {
+        const QString path = QLatin1String(dir) + QLatin1Char('/') + QLatin1String(Program);
+        if (QFileInfo(path).isFile()) {
+            return path;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -63,7 +70,7 @@ bool Http2Site::start()
     }
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("frames.log")));
-    m_process.start(programPath(),
+    startHostProgram(m_process, programPath(),
                     {QStringLiteral("--verbose"), QStringLiteral("--htdocs"),
                      m_dir.filePath(QStringLiteral("htdocs")), QStringLiteral("--address"),
                      QStringLiteral("127.0.0.1"), QString::number(m_port), m_keyFile, m_certFile});

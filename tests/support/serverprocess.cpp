@@ -1,5 +1,7 @@
 #include "serverprocess.h"
 
+#include "hostprocess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -13,7 +15,7 @@ QJsonObject startServer(QProcess &process, const QStringList &arguments, const Q
     const QString readyPath = QDir(stateDir).filePath(QStringLiteral("ready.json"));
     // An earlier run's ready.json would be taken for this one's.
     QFile::remove(readyPath);
-    process.start(QStringLiteral("python3"), arguments);
+    startHostProgram(process, QStringLiteral(TAVRIMO_PYTHON), arguments);
     if (!process.waitForStarted(5000)) {
         error = QStringLiteral("python3 did not start: ") + process.errorString();
         return {};

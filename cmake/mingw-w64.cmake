@@ -1,0 +1,19 @@
+# Cross-building for 64-bit Windows with Debian's MinGW-w64 (POSIX threads,
+# for std::thread and std::mutex). tools/build-windows.sh hands in the folder
+# of the libraries it built as TAVRIMO_WINDOWS_PREFIX.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+if(TAVRIMO_WINDOWS_PREFIX)
+    list(APPEND CMAKE_FIND_ROOT_PATH "${TAVRIMO_WINDOWS_PREFIX}" "${TAVRIMO_WINDOWS_PREFIX}/qt5")
+    list(APPEND CMAKE_PREFIX_PATH "${TAVRIMO_WINDOWS_PREFIX}" "${TAVRIMO_WINDOWS_PREFIX}/qt5")
+endif()
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Tests run under Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
