@@ -4,6 +4,7 @@
 #include "app/parallelfetch.h"
 #include "app/siteclient.h"
 #include "app/siteredirect.h"
+#include "hostprocess.h"
 #include "localsite.h"
 #include "net/pagefailure.h"
 #include "reasons/failurereason.h"
@@ -214,7 +215,7 @@ void TestRedirects::oldTlsIsRefusedWithAReason()
                           "server_hostname='localhost')\n"
                           "print(s.version())\n");
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    startHostProgram(python, hostPython(),
                  {QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),
                   QString::fromLatin1(probe), m_site->caFile(),
                   QString::number(QUrl(old.siteBase).port())});

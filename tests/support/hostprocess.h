@@ -14,8 +14,16 @@ class QProcess;
 // path behind it; anywhere else, and for anything not a drive path, `path`.
 QString hostPath(const QString &path);
 
+// The host's Python, which runs the tests' servers.
+QString hostPython();
+
 // Starts the host program `program` (a host path) with `arguments`, every
 // drive path among them handed over as hostPath() names it.
 void startHostProgram(QProcess &process, const QString &program, const QStringList &arguments);
+
+// Kills a program that startHostProgram() started and waits up to 5 s for
+// its end. (Wine cannot end a host program: under Wine, the host's kill
+// does, by the process id the program wrote as it started.)
+void stopHostProgram(QProcess &process);
 
 #endif // TAVRIMO_HOSTPROCESS_H

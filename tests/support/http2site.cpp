@@ -42,10 +42,7 @@ Http2Site::Http2Site(const QString &certFile, const QString &keyFile)
 
 Http2Site::~Http2Site()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    stopHostProgram(m_process);
 }
 
 bool Http2Site::isInstalled()

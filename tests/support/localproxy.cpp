@@ -1,5 +1,6 @@
 #include "localproxy.h"
 
+#include "hostprocess.h"
 #include "localsite.h"
 #include "serverprocess.h"
 
@@ -43,10 +44,7 @@ LocalProxy::LocalProxy(const LocalSite &site)
 
 LocalProxy::~LocalProxy()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    stopHostProgram(m_process);
 }
 
 QString LocalProxy::url(Mode mode) const

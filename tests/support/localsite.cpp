@@ -1,5 +1,6 @@
 #include "localsite.h"
 
+#include "hostprocess.h"
 #include "serverprocess.h"
 
 #include <QDeadlineTimer>
@@ -232,8 +233,5 @@ QStringList LocalSite::requestedPaths(const QString &listener) const
 
 void LocalSite::kill()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    stopHostProgram(m_process);
 }
