@@ -9,7 +9,7 @@ WINDOWS_CACHE=${TAVRIMO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrimo-w
 WINDOWS_PREFIX="$WINDOWS_CACHE/prefix"
 WINDOWS_HOST=x86_64-w64-mingw32
 WINDOWS_TOOLCHAIN="$TOP/cmake/mingw-w64.cmake"
-WINDOWS_PACKAGES=(cmake make patch perl python3 dpkg-dev g++-mingw-w64-x86-64-posix
+WINDOWS_PACKAGES=(cmake make patch perl python3 dpkg-dev qttranslations5-l10n g++-mingw-w64-x86-64-posix
                   gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64)
 
 # apt_sources: the machine's own apt sources, as source packages, in an apt

@@ -6,7 +6,10 @@
 
 QString toolkitTranslationsPath()
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#ifdef Q_OS_WIN
+    // Compiled into the program (resources-windows.qrc.in).
+    return QStringLiteral(":/translations");
+#elif QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath); // location() is deprecated in Qt 6
 #else
     return QLibraryInfo::location(QLibraryInfo::TranslationsPath);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Windows program with its tests (tools/build-windows.sh) and runs
+# the tests under Wine, on the offscreen platform, against the tests' own
+# local sites, as on Linux. The tests labelled "bus" (a notification service
+# on a session bus of their own) are not built for Windows, which has no such
+# bus. Wine's prefix is the cache's own. Exits non-zero on any failure.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$TOP/tools/windows-deps.sh"
+# What the tests run beside them: the demo site and proxy (Python, OpenSSL),
+# the HTTP/2 server; the CJK font, for the tests that measure text.
+ensure_packages "${WINDOWS_PACKAGES[@]}" python3 openssl nghttp2-server
+ensure_cjk_font
+
+"$TOP/tools/build-windows.sh" -DTAVRIMO_BUILD_TESTS=ON
+
+export WINEPREFIX="$WINDOWS_CACHE/wine" WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    step wine-prefix wineboot -i
+fi
+start=$SECONDS
+echo "== tests under Wine"
+status=0
+(cd "$TOP/build/windows" && ctest --output-on-failure -j 4 -LE bus) || status=1
+echo "== tests under Wine took $((SECONDS - start)) s"
+exit $status
