@@ -9,14 +9,16 @@ QList<NumberRecord> parseListingPage(const QString &pageText, CountryAttribute c
 {
     HtmlDocument document(pageText, parseLimit);
     // The page is walked once for its divs and once for its images; the class
-    // tests then look only at those divs. Selects what "//div[@class=...]/..."
-    // does, since no predicate asks for a position.
+    // tests then look only at those divs, and the numbers and links start
+    // from the same paragraphs. Selects what "//div[@class=...]/..." does,
+    // since no predicate asks for a position.
     document.keepNodes("divs", "/descendant::div");
     document.keepNodes("headers", "$divs[@class=\"layui-card-header\"]");
-    document.keepNodes("bodies", "$divs[@class=\"layui-card-body layuiadmin-card-list\"]");
+    document.keepNodes("paragraphs",
+                       "$divs[@class=\"layui-card-body layuiadmin-card-list\"]/p");
     const QStringList statuses = document.strings("$headers/span/text()");
-    const QStringList numbers = document.strings("$bodies/p/@id");
-    const QStringList links = document.strings("$bodies/p/a/@href");
+    const QStringList numbers = document.strings("$paragraphs/@id");
+    const QStringList links = document.strings("$paragraphs/a/@href");
     const QStringList countries = countryAttribute == CountryAttribute::Alt
         ? document.strings("/descendant::img[@class=\"guoqi\"]/@alt")
         : document.strings("/descendant::img[@class=\"guoqi\"]/@title");

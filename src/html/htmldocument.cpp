@@ -77,6 +77,24 @@ bool gatherText(const xmlNode *top, QByteArray &text, qint64 &budget)
     return true;
 }
 
+// The node's string value, as xmlNodeGetContent() gives it, read in place
+// where it is one text: a text node's, or an attribute's that holds a single
+// text node, as the parser builds them. Saves a copy of every value.
+QString stringValue(const xmlNode *node)
+{
+    const xmlNode *text = node;
+    if (node->type == XML_ATTRIBUTE_NODE) {
+        text = node->children && !node->children->next ? node->children : nullptr;
+    }
+    if (text && (text->type == XML_TEXT_NODE || text->type == XML_CDATA_SECTION_NODE)) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(text->content));
+    }
+    xmlChar *content = xmlNodeGetContent(node);
+    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(content));
+    xmlFree(content);
+    return value;
+}
+
 } // namespace
 
 // XML_PARSE_HUGE lifts the nesting limit of 256 elements, past which the parser
@@ -180,9 +198,7 @@ QStringList HtmlDocument::strings(const char *xpath) const
     const xmlNodeSet *nodes = result->nodesetval;
     values.reserve(nodes->nodeNr);
     for (int i = 0; i < nodes->nodeNr; ++i) {
-        xmlChar *content = xmlNodeGetContent(nodes->nodeTab[i]);
-        values.append(QString::fromUtf8(reinterpret_cast<const char *>(content)));
-        xmlFree(content);
+        values.append(stringValue(nodes->nodeTab[i]));
     }
     return values;
 }

@@ -2,16 +2,10 @@
 
 #include <libxml/xmlmemory.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#define TAVRIMO_BLOCK_SIZE(block) malloc_usable_size(block)
-#elif defined(_WIN32)
-#include <malloc.h>
-#define TAVRIMO_BLOCK_SIZE(block) _msize(block)
-#endif
 
 namespace {
 
@@ -21,42 +15,81 @@ thread_local ParseBudget *activeBudget = nullptr;
 
 // libxml2's allocator: the C library's, with every block counted against the
 // budget of the thread that allocates or frees it.
+//
+// Each block carries the size it was asked for in a word in front of it, so a
+// free knows what it gives back without asking the C library: asking
+// (malloc_usable_size) on every allocation took 7 % of a parse. One word keeps
+// the blocks at the alignment of a double, all libxml2 needs: its own
+// debugging allocator hands them out at that alignment too.
 struct ParseBudgetHooks
 {
-#ifdef TAVRIMO_BLOCK_SIZE
-    static void add(void *block, qint64 sign)
+    using Header = std::size_t;
+    static_assert(sizeof(Header) % alignof(double) == 0 && sizeof(Header) % alignof(void *) == 0,
+                  "the header keeps blocks aligned");
+
+    // What a block of `size` bytes takes from the heap: the header, one word
+    // of the C library's own, rounded up to 16 bytes, at least 32, as glibc
+    // lays a block out.
+    static qint64 taken(std::size_t size)
     {
-        if (ParseBudget *budget = activeBudget; budget && block) {
-            budget->m_used += sign * qint64(TAVRIMO_BLOCK_SIZE(block));
+        const std::size_t bytes = (size + sizeof(Header) + sizeof(std::size_t) + 15) & ~std::size_t(15);
+        return qint64(bytes < 32 ? 32 : bytes);
+    }
+
+    static void count(qint64 bytes)
+    {
+        if (ParseBudget *budget = activeBudget) {
+            budget->m_used += bytes;
         }
     }
 
-    static void *allocate(size_t size)
+    static Header *headerOf(void *block) { return static_cast<Header *>(block) - 1; }
+
+    static void *allocate(std::size_t size)
     {
-        void *block = std::malloc(size);
-        add(block, 1);
-        return block;
+        if (size > SIZE_MAX - 64) {
+            return nullptr;
+        }
+        auto *header = static_cast<Header *>(std::malloc(size + sizeof(Header)));
+        if (!header) {
+            return nullptr;
+        }
+        *header = size;
+        count(taken(size));
+        return header + 1;
     }
 
     static void release(void *block)
     {
-        add(block, -1);
-        std::free(block);
+        if (!block) {
+            return;
+        }
+        Header *header = headerOf(block);
+        count(-taken(*header));
+        std::free(header);
     }
 
-    static void *reallocate(void *block, size_t size)
+    static void *reallocate(void *block, std::size_t size)
     {
-        const qint64 before = activeBudget && block ? qint64(TAVRIMO_BLOCK_SIZE(block)) : qint64(0);
-        void *moved = std::realloc(block, size);
-        if (moved && activeBudget) {
-            activeBudget->m_used += qint64(TAVRIMO_BLOCK_SIZE(moved)) - before;
+        if (!block) {
+            return allocate(size);
         }
-        return moved;
+        if (size > SIZE_MAX - 64) {
+            return nullptr;
+        }
+        const std::size_t before = *headerOf(block);
+        auto *header = static_cast<Header *>(std::realloc(headerOf(block), size + sizeof(Header)));
+        if (!header) {
+            return nullptr; // the block stays as it was
+        }
+        *header = size;
+        count(taken(size) - taken(before));
+        return header + 1;
     }
 
     static char *duplicate(const char *text)
     {
-        const size_t size = std::strlen(text) + 1;
+        const std::size_t size = std::strlen(text) + 1;
         auto *copy = static_cast<char *>(allocate(size));
         if (copy) {
             std::memcpy(copy, text, size);
@@ -64,22 +97,16 @@ struct ParseBudgetHooks
         return copy;
     }
 
-    // Before main(), so before any thread or libxml2 allocates.
+    // Before main(), so before any thread or libxml2 allocates: a block made
+    // before would have no header to free it by.
     static bool install()
     {
         return xmlMemSetup(&release, &allocate, &reallocate, &duplicate) == 0;
     }
-#else
-    static bool install()
-    {
-        return false;
-    }
-#endif
 };
 
 namespace {
 
-// Where the C library cannot tell a block's size, nothing is counted.
 [[maybe_unused]] const bool hooksInstalled = ParseBudgetHooks::install();
 
 } // namespace
