@@ -1,5 +1,8 @@
 #include "handback.h"
 
+// Any C library header first: it is what defines __GLIBC__.
+#include <cstdlib>
+
 #if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
 #endif
