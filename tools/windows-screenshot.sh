@@ -12,8 +12,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages xvfb xdotool xclip imagemagick x11-utils fonts-noto-cjk python3
 
-screen_w=1280
-screen_h=800
+screen_w=1440
+screen_h=900
 display=${TAVRIMO_SHOT_DISPLAY:-:97}
 build="$TOP/build/windows-demo"
 state="$build/site"
@@ -66,6 +66,14 @@ TAVRIMO_WINDOWS_BUILD="$build" "$TOP/tools/build-windows.sh" -DTAVRIMO_BUILD_TES
 exe="$build/src/tavrimo.exe"
 
 [ -d "$WINEPREFIX" ] || wineboot -i >"$build/wineboot.log" 2>&1 || fail "wineboot failed"
+# Wine draws the window titles itself, in Tahoma, linked to Windows' own CJK
+# fonts, which it does not have: the Noto CJK font first in their stead, as a
+# Chinese Windows has its own, so that Chinese titles are no boxes.
+for face in Tahoma 'Tahoma Bold' 'MS Shell Dlg' 'MS Shell Dlg 2'; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v "$face" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f >/dev/null 2>&1 ||
+        fail "could not link a CJK font for $face"
+done
 
 Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$build/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -130,6 +138,17 @@ until_ok 10 clipboard_code || fail "the clipboard holds no code: '$(xclip -o -se
 code=$(xclip -o -selection clipboard)
 echo "Copied the verification code $code"
 
+# The reader dragged by its title down and right, as a user would, so that
+# the numbers behind it show: its bottom right corner to the screen's, 20 px
+# in.
+geometry "$(window '阅读短信')"
+xdotool mousemove $((X + 100)) $((Y + 12)) mousedown 1
+sleep 0.3
+xdotool mousemove $((X + 100 + (screen_w - 20 - X - WIDTH) / 2)) $((Y + 12 + (screen_h - 20 - Y - HEIGHT) / 2))
+sleep 0.3
+xdotool mousemove $((X + 100 + screen_w - 20 - X - WIDTH)) $((Y + 12 + screen_h - 20 - Y - HEIGHT))
+sleep 0.3
+xdotool mouseup 1
 # The pointer out of the way, and a moment for the windows to settle.
 xdotool mousemove $((screen_w - 1)) $((screen_h - 1))
 sleep 1
