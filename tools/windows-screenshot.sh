@@ -90,7 +90,8 @@ wine_pid=$!
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 shown() { [ -n "$(window "$1")" ]; }
 gone() { [ -z "$(window "$1")" ]; }
-clipboard_code() { xclip -o -selection clipboard 2>/dev/null | grep -qE '^[0-9]{4,8}$'; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_code() { clipboard | grep -qE '^[0-9]{4,8}$'; }
 
 until_ok 90 shown 'Tavrimo Zelkora by: vontib' || fail "no main window within 90 s"
 main=$(window 'Tavrimo Zelkora by: vontib')
@@ -125,17 +126,31 @@ sleep 1
 keys Tab Tab Down Return
 until_ok 60 shown '阅读短信' || fail "no reader within 60 s"
 sleep 1
-printf '' | xclip -selection clipboard
 # A right-click on the first text (the middle column, the first row under
-# the header) opens the reader's menu: "复制短信内容", "复制验证码".
+# the header) opens the reader's menu: "复制短信内容", "复制验证码". The text
+# first, then its code, which must stand in it.
 geometry "$(window '阅读短信')"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + 80)) click 3
-# Qt names a popup after the program.
-until_ok 10 shown tavrimo || fail "the reader's menu did not open"
-sleep 0.5
-keys Down Down Return
-until_ok 10 clipboard_code || fail "the clipboard holds no code: '$(xclip -o -selection clipboard 2>/dev/null)'"
-code=$(xclip -o -selection clipboard)
+# menu_entry N: chooses the menu's Nth entry from the keyboard.
+menu_entry() {
+    printf '' | xclip -selection clipboard
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 80)) click 3
+    # Qt names a popup after the program.
+    until_ok 10 shown tavrimo || fail "the reader's menu did not open"
+    sleep 0.5
+    local downs=()
+    for _ in $(seq "$1"); do downs+=(Down); done
+    keys "${downs[@]}" Return
+    until_ok 10 gone tavrimo || fail "the reader's menu did not close"
+}
+copied() { [ -n "$(clipboard)" ]; }
+menu_entry 1
+until_ok 10 copied || fail "no text was copied"
+text=$(clipboard)
+echo "Copied the text: $text"
+menu_entry 2
+until_ok 10 clipboard_code || fail "the clipboard holds no code: '$(clipboard)'"
+code=$(clipboard)
+[[ $text == *"$code"* ]] || fail "the code $code is not in the text"
 echo "Copied the verification code $code"
 
 # The reader dragged by its title down and right, as a user would, so that
