@@ -4,9 +4,10 @@
 # a free port, builds tavrimo.exe for it (build/windows-demo, with
 # tools/build-windows.sh), opens it in a Wine desktop of the screen's size
 # (so that Wine draws its own window frames, as on Windows), then drives it by
-# keyboard as a person would: collects a page, reads the first number and
-# copies its first text's code through the reader's menu. Fails when a window
-# does not come within its bound or the clipboard does not hold a code.
+# keyboard and mouse as a person would: collects a page, reads the second
+# number, copies its first text and then that text's code through the
+# reader's menu, and drags the reader aside. Fails when a window does not
+# come within its bound or the clipboard does not hold the text's code.
 # Not for CI: it needs the Windows libraries' cache and some minutes.
 # TAVRIMO_SHOT_DISPLAY picks another X display (default :97).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
