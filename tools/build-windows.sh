@@ -5,12 +5,13 @@
 # the cache (tools/windows-deps.sh; TAVRIMO_WINDOWS_CACHE, by default
 # ~/.cache/tavrimo-windows) unless they are there already, then the program.
 # Arguments go to CMake: -DTAVRIMO_SITE_BASE=... -DTAVRIMO_CA_BUNDLE=...,
-# -DTAVRIMO_BUILD_TESTS=ON (tools/test-windows.sh).
+# -DTAVRIMO_BUILD_TESTS=ON (tools/test-windows.sh). TAVRIMO_WINDOWS_BUILD
+# names another build folder, for a build made for another site.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$TOP/tools/windows-deps.sh"
 
 build_windows_libraries
-build="$TOP/build/windows"
+build=${TAVRIMO_WINDOWS_BUILD:-$TOP/build/windows}
 start=$SECONDS
 echo "== tavrimo.exe ($build)"
 cmake -S "$TOP" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
