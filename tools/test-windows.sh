@@ -17,6 +17,10 @@ export WINEPREFIX="$WINDOWS_CACHE/wine" WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step wine-prefix wineboot -i
+    # No display: Wine's desktop without a graphics driver, so that the
+    # tests' hidden windows (the event loop's) find one.
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+    wineserver -w
 fi
 start=$SECONDS
 echo "== tests under Wine"
