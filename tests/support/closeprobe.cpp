@@ -12,10 +12,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 
-#include <cstdio>
+#ifdef Q_OS_WIN
 #include <thread>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdio>
 
 namespace {
 
@@ -42,8 +48,10 @@ void startRun()
     window->findChild<QComboBox *>(QStringLiteral("combox"))
         ->setCurrentText(QString::number(g_pages));
     window->findChild<QPushButton *>(QStringLiteral("butadd"))->click();
-    // The test's word on standard input closes the window. Read on a thread
-    // of its own: on Windows, standard input is no socket to be notified of.
+    // The test's word on standard input closes the window.
+#ifdef Q_OS_WIN
+    // Read on a thread of its own: Windows' standard input is no socket to
+    // be notified of.
     std::thread([] {
         (void)std::getchar();
         QMetaObject::invokeMethod(
@@ -55,6 +63,13 @@ void startRun()
             },
             Qt::QueuedConnection);
     }).detach();
+#else
+    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, window);
+    QObject::connect(input, &QSocketNotifier::activated, window, [window, input] {
+        input->setEnabled(false);
+        window->close();
+    });
+#endif
 }
 
 // Runs as the application object comes up, before the event loop.
