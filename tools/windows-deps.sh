@@ -9,8 +9,9 @@ WINDOWS_CACHE=${TAVRIMO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrimo-w
 WINDOWS_PREFIX="$WINDOWS_CACHE/prefix"
 WINDOWS_HOST=x86_64-w64-mingw32
 WINDOWS_TOOLCHAIN="$TOP/cmake/mingw-w64.cmake"
-WINDOWS_PACKAGES=(cmake make patch perl python3 dpkg-dev qttranslations5-l10n g++-mingw-w64-x86-64-posix
-                  gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64)
+# The host's g++ too: the toolkit's own tools (qmake, moc, rcc) run here.
+WINDOWS_PACKAGES=(cmake make g++ patch perl python3 dpkg-dev ca-certificates qttranslations5-l10n
+                  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64)
 
 # apt_sources: the machine's own apt sources, as source packages, in an apt
 # state of the cache's own, so that the machine's apt setup is left alone.
