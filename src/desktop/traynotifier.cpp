@@ -18,6 +18,9 @@ const int NoticeMs = 10000;
 TrayNotifier::TrayNotifier(QObject *parent)
     : QObject(parent)
 {
+    m_hide.setSingleShot(true);
+    m_hide.setInterval(NoticeMs);
+    connect(&m_hide, &QTimer::timeout, this, [this] { m_tray->hide(); });
 }
 
 void TrayNotifier::notify(const QString &number, const MessageEntry &newest, QWidget *reader)
@@ -29,6 +32,7 @@ void TrayNotifier::notify(const QString &number, const MessageEntry &newest, QWi
         m_tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
         m_tray->setToolTip(QStringLiteral("Tavrimo"));
         connect(m_tray, &QSystemTrayIcon::messageClicked, this, [this] {
+            m_hide.stop();
             m_tray->hide();
             if (m_reader && m_reader->isVisible()) {
                 bringToFront(m_reader);
@@ -43,4 +47,5 @@ void TrayNotifier::notify(const QString &number, const MessageEntry &newest, QWi
         newMessageNotice(bidiControlsShown(number), shown, NoticeMarkup::Plain);
     m_tray->show();
     m_tray->showMessage(notice.summary, notice.body, QSystemTrayIcon::Information, NoticeMs);
+    m_hide.start();
 }

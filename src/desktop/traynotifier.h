@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QSystemTrayIcon;
 class QWidget;
@@ -29,6 +30,7 @@ public:
 private:
     QSystemTrayIcon *m_tray = nullptr; // made for the first notice
     QPointer<QWidget> m_reader;        // of the notice shown last
+    QTimer m_hide;                     // the icon goes with the last notice
 };
 
 #endif // TAVRIMO_TRAYNOTIFIER_H
