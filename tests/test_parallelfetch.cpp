@@ -309,8 +309,9 @@ void TestParallelFetch::stopsWhenTheReceiverHasEnough()
     QVERIFY(asked <= 4);
 
     // The silent transfers are gone: their connections have closed. The site
-    // notices a closed connection within a second; a sanitized run is slower.
-    QTRY_COMPARE_WITH_TIMEOUT(m_site->accesses().size(), m_site->requestedPaths().size(), 15000);
+    // notices a closed connection within a second on an idle machine; a
+    // sanitized or loaded run has once needed more than 15 s.
+    QTRY_COMPARE_WITH_TIMEOUT(m_site->accesses().size(), m_site->requestedPaths().size(), 45000);
 
     // The same fetcher goes on with another series.
     m_site->clearRoutes();
