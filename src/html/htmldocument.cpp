@@ -7,6 +7,8 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <QThreadStorage>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -23,12 +25,18 @@ struct ObjectFree
     void operator()(xmlXPathObject *object) const { xmlXPathFreeObject(object); }
 };
 
+using CompiledCache =
+    std::unordered_map<const char *, std::unique_ptr<xmlXPathCompExpr, CompExprFree>>;
+
 // Compiled expressions, kept per thread so that no thread waits on another.
+// In Qt's per-thread storage rather than a thread_local: MinGW frees a
+// thread_local's storage before its destructor runs, so a thread's cache
+// would be freed through memory already given back.
+Q_GLOBAL_STATIC(QThreadStorage<CompiledCache>, compiledCaches)
+
 xmlXPathCompExpr *compiled(const char *xpath)
 {
-    thread_local std::unordered_map<const char *, std::unique_ptr<xmlXPathCompExpr, CompExprFree>>
-        cache;
-    auto &slot = cache[xpath];
+    auto &slot = compiledCaches->localData()[xpath];
     if (!slot) {
         slot.reset(xmlXPathCompile(reinterpret_cast<const xmlChar *>(xpath)));
     }

@@ -7,9 +7,40 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
-thread_local ParseBudget *activeBudget = nullptr;
+#ifdef Q_OS_WIN
+// MinGW keeps thread_local variables in storage of its own that it frees as a
+// thread ends, before the thread's last blocks are freed (its cached XPath
+// expressions go last): the system's own slot lives as long as the thread.
+DWORD budgetSlot()
+{
+    static const DWORD slot = TlsAlloc();
+    return slot;
+}
+ParseBudget *activeBudget()
+{
+    return static_cast<ParseBudget *>(TlsGetValue(budgetSlot()));
+}
+void setActiveBudget(ParseBudget *budget)
+{
+    TlsSetValue(budgetSlot(), budget);
+}
+#else
+thread_local ParseBudget *active = nullptr;
+ParseBudget *activeBudget()
+{
+    return active;
+}
+void setActiveBudget(ParseBudget *budget)
+{
+    active = budget;
+}
+#endif
 
 } // namespace
 
@@ -38,7 +69,7 @@ struct ParseBudgetHooks
 
     static void count(qint64 bytes)
     {
-        if (ParseBudget *budget = activeBudget) {
+        if (ParseBudget *budget = activeBudget()) {
             budget->m_used += bytes;
         }
     }
@@ -113,12 +144,12 @@ namespace {
 
 ParseBudget::ParseBudget(qint64 bytes)
     : m_bytes(bytes)
-    , m_outer(activeBudget)
+    , m_outer(activeBudget())
 {
-    activeBudget = this;
+    setActiveBudget(this);
 }
 
 ParseBudget::~ParseBudget()
 {
-    activeBudget = m_outer;
+    setActiveBudget(m_outer);
 }
