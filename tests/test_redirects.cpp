@@ -10,7 +10,9 @@
 #include "reasons/failurereason.h"
 #include "testmain.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -213,14 +215,21 @@ void TestRedirects::oldTlsIsRefusedWithAReason()
                           "s = c.wrap_socket(socket.create_connection("
                           "('localhost', int(sys.argv[2]))), "
                           "server_hostname='localhost')\n"
-                          "print(s.version())\n");
+                          "open(sys.argv[3], 'w').write(s.version())\n");
+    // The answer comes back in a file: under Wine a host program's standard
+    // output does not reach the test.
+    QTemporaryDir answer;
+    QVERIFY(answer.isValid());
+    const QString versionFile = answer.filePath(QStringLiteral("version"));
     QProcess python;
     startHostProgram(python, hostPython(),
                  {QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),
                   QString::fromLatin1(probe), m_site->caFile(),
-                  QString::number(QUrl(old.siteBase).port())});
+                  QString::number(QUrl(old.siteBase).port()), versionFile});
     QVERIFY(python.waitForFinished(20000));
-    const QByteArray version = python.readAllStandardOutput().trimmed();
+    QFile written(versionFile);
+    const QByteArray version =
+        written.open(QIODevice::ReadOnly) ? written.readAll().trimmed() : QByteArray();
     if (python.exitCode() != 0) {
         QSKIP("this system's OpenSSL will not speak TLS 1.1 even at security level 0");
     }

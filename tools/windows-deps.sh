@@ -128,14 +128,20 @@ build_libxml2() {
 
 build_curl() {
     fetch_source curl
-    built curl && return 0
+    # The stamp's ".2" is the recipe's: ALPN (below) came with the second.
+    built curl.2 && return 0
+    # HAS_ALPN: curl 7.88 asks Windows for ALPN only when built with MSVC,
+    # though MinGW's headers have it. Without it there is no HTTP/2, and a
+    # transfer that may share a connection waits until the site has answered
+    # on the first.
     step curl cmake_library "$SOURCE_DIR" "$WINDOWS_CACHE/build/curl" \
         -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=ON -DUSE_NGHTTP2=ON \
         -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
         -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF -DCURL_DISABLE_LDAP=ON -DBUILD_CURL_EXE=OFF \
-        -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_STATICLIB=ON -DCMAKE_C_FLAGS=-DNGHTTP2_STATICLIB \
+        -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_STATICLIB=ON \
+        -DCMAKE_C_FLAGS="-DNGHTTP2_STATICLIB -DHAS_ALPN=1" \
         -DZLIB_LIBRARY="$WINDOWS_PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$WINDOWS_PREFIX/include" || return 1
-    mark_built curl
+    mark_built curl.2
 }
 
 build_qtbase() {

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace SiteTransfer {
@@ -75,11 +76,19 @@ int onConnected(void *userData, char *, char *, int, int)
     return CURL_PREREQFUNC_OK;
 }
 
-int onDebug(CURL *, curl_infotype type, char *, size_t, void *userData)
+int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *userData)
 {
     auto *transfer = static_cast<Transfer *>(userData);
     // A handshake the site answered, if only with an alert, is not one it cut.
     if (type == CURLINFO_SSL_DATA_IN && !transfer->connected) {
+        transfer->heardTls = true;
+    }
+    // Windows' TLS (Schannel) shows libcurl no handshake bytes; it names the
+    // step that turned down what the site sent instead, a step that a
+    // handshake cut short never reaches.
+    static const QByteArray rejected = QByteArrayLiteral("schannel: next InitializeSecurityContext failed");
+    if (type == CURLINFO_TEXT && !transfer->connected
+        && QByteArray::fromRawData(data, int(std::min<size_t>(size, 256))).startsWith(rejected)) {
         transfer->heardTls = true;
     }
     return 0;
