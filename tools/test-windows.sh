@@ -22,6 +22,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
     wineserver -w
 fi
+# Windows 8.1, the first with ALPN (HTTP/2 and a connection's protocol known
+# once it stands). Not 10: Wine's TLS for Windows 10 lets through the old
+# protocol versions that the program turns down, as Windows does not.
+wine winecfg -v win81
 start=$SECONDS
 echo "== tests under Wine"
 status=0

@@ -128,8 +128,17 @@ build_libxml2() {
 
 build_curl() {
     fetch_source curl
-    # The stamp's ".2" is the recipe's: ALPN (below) came with the second.
-    built curl.2 && return 0
+    # Our own changes to curl (tools/windows/curl-*.patch) are part of its
+    # version, as the toolkit's are.
+    local patches=("$TOP"/tools/windows/curl-*.patch)
+    SOURCE_VERSION="$SOURCE_VERSION+$(cat "${patches[@]}" | sha256sum | cut -c1-12)"
+    built curl && return 0
+    local source="$WINDOWS_CACHE/build/curl-source"
+    rm -rf "$source" && cp -r "$SOURCE_DIR" "$source" && SOURCE_DIR=$source
+    local patch
+    for patch in "${patches[@]}"; do
+        patch -d "$SOURCE_DIR" -p1 --quiet <"$patch" || return 1
+    done
     # HAS_ALPN: curl 7.88 asks Windows for ALPN only when built with MSVC,
     # though MinGW's headers have it. Without it there is no HTTP/2, and a
     # transfer that may share a connection waits until the site has answered
@@ -141,7 +150,8 @@ build_curl() {
         -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_STATICLIB=ON \
         -DCMAKE_C_FLAGS="-DNGHTTP2_STATICLIB -DHAS_ALPN=1" \
         -DZLIB_LIBRARY="$WINDOWS_PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$WINDOWS_PREFIX/include" || return 1
-    mark_built curl.2
+    rm -rf "$source"
+    mark_built curl
 }
 
 build_qtbase() {
