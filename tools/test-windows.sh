@@ -14,7 +14,9 @@ ensure_cjk_font
 "$TOP/tools/build-windows.sh" -DTAVRIMO_BUILD_TESTS=ON
 
 export WINEPREFIX="$WINDOWS_CACHE/wine" WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null || true' EXIT
+# Wine's programs end with its server; a host program that a test left
+# behind (a site whose test timed out) by its folder in the prefix.
+trap 'wineserver -k 2>/dev/null; pkill -f "$WINEPREFIX/dosdevices/" 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step wine-prefix wineboot -i
     # No display: Wine's desktop without a graphics driver, so that the
