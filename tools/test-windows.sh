@@ -31,6 +31,6 @@ wine winecfg -v win81
 start=$SECONDS
 echo "== tests under Wine"
 status=0
-(cd "$TOP/build/windows" && ctest --output-on-failure -j 4 -LE bus) || status=1
+(cd "${TAVRIMO_WINDOWS_BUILD:-$TOP/build/windows}" && ctest --output-on-failure -j 4 -LE bus) || status=1
 echo "== tests under Wine took $((SECONDS - start)) s"
 exit $status
