@@ -308,10 +308,17 @@ void TestParallelFetch::stopsWhenTheReceiverHasEnough()
     const int asked = series.asked;
     QVERIFY(asked <= 4);
 
-    // The silent transfers are gone: their connections have closed. The site
-    // notices a closed connection within a second on an idle machine; a
-    // sanitized or loaded run has once needed more than 15 s.
-    QTRY_COMPARE_WITH_TIMEOUT(m_site->accesses().size(), m_site->requestedPaths().size(), 45000);
+    // The silent transfers are gone: their connections have closed, and the
+    // site has given up every request it received. A request sent just
+    // before its connection closed may reach the site's log only now, so the
+    // count is taken twice, a second apart.
+    const auto allGivenUp = [this] {
+        const int received = m_site->requestedPaths().size();
+        return m_site->accesses().size() == received;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allGivenUp(), 15000);
+    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(allGivenUp(), 15000);
 
     // The same fetcher goes on with another series.
     m_site->clearRoutes();
