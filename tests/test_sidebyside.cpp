@@ -310,11 +310,14 @@ void TestSideBySide::quickCollectionEndsAtItsFirstFailedPage()
 
 void TestSideBySide::wholeProgramKeepsToFourRequests()
 {
-    // A run of twelve slow pages, and meanwhile a quick collection and a read
-    // on the GUI thread: together never more than four requests at once.
+    // A run of twenty slow pages, and meanwhile a quick collection and a read
+    // on the GUI thread: together never more than four requests at once. Each
+    // quick page may wait for one of the run's to end, so the run is long
+    // enough to be still going when the quick collection has ended.
+    const int runPages = 20;
     QJsonObject routes;
-    for (const QString &path : listingPaths(12)) {
-        routes.insert(path, delayed(400));
+    for (const QString &path : listingPaths(runPages)) {
+        routes.insert(path, delayed(1000));
     }
     for (int page = 0; page < 3; ++page) {
         QJsonObject quick = LocalSite::page(Pages::listing(Pages::cards(5 * page, 5)));
@@ -328,10 +331,10 @@ void TestSideBySide::wholeProgramKeepsToFourRequests()
         reader->close();
     });
 
-    choose(12);
+    choose(runPages);
     QTRY_COMPARE_WITH_TIMEOUT(m_site->requestedPaths().size(), 4, 5000);
     m_window->get_mobile();
-    QVERIFY(m_closer->boxes().isEmpty());
+    QVERIFY2(m_closer->boxes().isEmpty(), qPrintable(m_closer->fullTexts().join(QLatin1Char('|'))));
     // The quick rows first; the run's rows that waited may follow them.
     for (int row = 0; row < 15; ++row) {
         QCOMPARE(table()->item(row, 1)->text(), Pages::cards(row, 1).first().number);
@@ -348,8 +351,8 @@ void TestSideBySide::wholeProgramKeepsToFourRequests()
     QTRY_COMPARE_WITH_TIMEOUT(m_closer->boxes().size(), 1, 20000);
     QCOMPARE(m_closer->fullTexts(), QStringList{QStringLiteral("所有数据采集完毕!")});
     // The quick rows, then the run's rows that waited behind them.
-    QCOMPARE(table()->rowCount(), 15 + 60);
-    QTRY_COMPARE(m_site->accesses().size(), 12 + 3 + 1);
+    QCOMPARE(table()->rowCount(), 15 + 5 * runPages);
+    QTRY_COMPARE(m_site->accesses().size(), runPages + 3 + 1);
     QCOMPARE(LocalSite::mostOpenAtOnce(m_site->accesses()), 4);
 }
 

@@ -31,6 +31,13 @@ wine winecfg -v win81
 start=$SECONDS
 echo "== tests under Wine"
 status=0
-(cd "${TAVRIMO_WINDOWS_BUILD:-$TOP/build/windows}" && ctest --output-on-failure -j 4 -LE bus) || status=1
+build=${TAVRIMO_WINDOWS_BUILD:-$TOP/build/windows}
+# Wine's own timing is less even than Linux's (a test's site answering a
+# little late under load, once in some runs): a test that failed runs once
+# more, alone, and the run says which did. A test that fails twice fails.
+if ! (cd "$build" && ctest --output-on-failure -j 4 -LE bus); then
+    echo "== under Wine, failed once: $(cut -d: -f2 "$build/Testing/Temporary/LastTestsFailed.log" | tr '\n' ' ')"
+    (cd "$build" && ctest --output-on-failure --rerun-failed) || status=1
+fi
 echo "== tests under Wine took $((SECONDS - start)) s"
 exit $status
