@@ -309,16 +309,18 @@ void TestParallelFetch::stopsWhenTheReceiverHasEnough()
     QVERIFY(asked <= 4);
 
     // The silent transfers are gone: their connections have closed, and the
-    // site has given up every request it received. A request sent just
-    // before its connection closed may reach the site's log only now, so the
-    // count is taken twice, a second apart.
+    // site has given up every request it received. The requests sent beside
+    // the first page's may reach the site's log only now, after the counts
+    // agreed for a moment: so the wait is qWaitFor's, which looks once per
+    // turn (QTRY looks again after it has held and fails if it no longer
+    // does), and it is made twice, a second apart.
     const auto allGivenUp = [this] {
         const int received = m_site->requestedPaths().size();
         return m_site->accesses().size() == received;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(allGivenUp(), 15000);
+    QVERIFY(QTest::qWaitFor(allGivenUp, 15000));
     QTest::qWait(1000);
-    QTRY_VERIFY_WITH_TIMEOUT(allGivenUp(), 15000);
+    QVERIFY(QTest::qWaitFor(allGivenUp, 15000));
 
     // The same fetcher goes on with another series.
     m_site->clearRoutes();
