@@ -155,11 +155,17 @@ void TestParallelFetch::handsPagesOnInOrder()
     QFETCH(QList<int>, delays);
     const int pages = delays.size();
 
-    // What one fetch after another reads.
+    // What one fetch after another reads, with time to spare: these are the
+    // expectations, not what is under test.
     QStringList oneByOne;
-    SiteClient client(m_site->settings());
+    SiteSettings patient = m_site->settings();
+    patient.stallTimeoutMs = 20000;
+    patient.totalTimeoutMs = 30000;
+    SiteClient client(patient);
     for (const QString &address : addresses(pages)) {
-        oneByOne.append(client.fetchPage(address).text);
+        const FetchResult fetched = client.fetchPage(address);
+        QVERIFY2(fetched.ok(), qPrintable(fetched.failure ? fetched.failure->technical : QString()));
+        oneByOne.append(fetched.text);
     }
 
     QJsonObject routes;

@@ -116,10 +116,23 @@ void TestSideBySide::cleanup()
 
 QList<NumberRecord> TestSideBySide::readOneByOne(const QStringList &paths, CountryAttribute country)
 {
-    SiteClient client(m_site->settings());
+    // What the test expects, read with time to spare: on a loaded machine a
+    // page that came late would leave nothing to parse, and the parser's
+    // exception would end the test function instead of failing it.
+    SiteSettings patient = m_site->settings();
+    patient.stallTimeoutMs = 20000;
+    patient.totalTimeoutMs = 30000;
+    SiteClient client(patient);
     QList<NumberRecord> records;
     for (const QString &path : paths) {
-        records += parseListingPage(client.fetchPage(m_site->base() + path).text, country);
+        const FetchResult fetched = client.fetchPage(m_site->base() + path);
+        if (fetched.failure) {
+            QTest::qFail(qPrintable(QStringLiteral("reading %1 for the expectations failed: %2")
+                                        .arg(path, fetched.failure->technical)),
+                         __FILE__, __LINE__);
+            return {};
+        }
+        records += parseListingPage(fetched.text, country);
     }
     m_site->markRequests();
     return records;
