@@ -126,19 +126,29 @@ build_libxml2() {
     mark_built libxml2
 }
 
-build_curl() {
-    fetch_source curl
-    # Our own changes to curl (tools/windows/curl-*.patch) are part of its
-    # version, as the toolkit's are.
-    local patches=("$TOP"/tools/windows/curl-*.patch)
+# patched_version NAME: our own changes to NAME (tools/windows/NAME-*.patch)
+# are part of its version, so that a changed patch builds it again.
+patched_version() {
+    local patches=("$TOP"/tools/windows/"$1"-*.patch)
     SOURCE_VERSION="$SOURCE_VERSION+$(cat "${patches[@]}" | sha256sum | cut -c1-12)"
-    built curl && return 0
-    local source="$WINDOWS_CACHE/build/curl-source"
-    rm -rf "$source" && cp -r "$SOURCE_DIR" "$source" && SOURCE_DIR=$source
-    local patch
-    for patch in "${patches[@]}"; do
+}
+
+# patch_source NAME: a clean copy of the source in the cache's build folder,
+# with those changes applied, so that every patch applies to Debian's.
+patch_source() {
+    local source="$WINDOWS_CACHE/build/$1-source" patch
+    rm -rf "$source" && cp -r "$SOURCE_DIR" "$source" || return 1
+    SOURCE_DIR=$source
+    for patch in "$TOP"/tools/windows/"$1"-*.patch; do
         patch -d "$SOURCE_DIR" -p1 --quiet <"$patch" || return 1
     done
+}
+
+build_curl() {
+    fetch_source curl
+    patched_version curl
+    built curl && return 0
+    patch_source curl || return 1
     # HAS_ALPN: curl 7.88 asks Windows for ALPN only when built with MSVC,
     # though MinGW's headers have it. Without it there is no HTTP/2, and a
     # transfer that may share a connection waits until the site has answered
@@ -150,27 +160,18 @@ build_curl() {
         -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_STATICLIB=ON \
         -DCMAKE_C_FLAGS="-DNGHTTP2_STATICLIB -DHAS_ALPN=1" \
         -DZLIB_LIBRARY="$WINDOWS_PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$WINDOWS_PREFIX/include" || return 1
-    rm -rf "$source"
+    rm -rf "$SOURCE_DIR"
     mark_built curl
 }
 
 build_qtbase() {
     fetch_source qtbase-opensource-src
-    # Our own fixes to the toolkit (tools/windows/qtbase-*.patch) are part of
-    # its version: a changed patch builds it again.
-    local patches=("$TOP"/tools/windows/qtbase-*.patch)
-    SOURCE_VERSION="$SOURCE_VERSION+$(cat "${patches[@]}" | sha256sum | cut -c1-12)"
+    patched_version qtbase
     built qtbase && return 0
     local build="$WINDOWS_CACHE/build/qtbase"
     rm -rf "$build" "$WINDOWS_PREFIX/qt5"
     mkdir -p "$build"
-    # A clean source each time, so that every patch applies to Debian's.
-    local source="$WINDOWS_CACHE/build/qtbase-source"
-    rm -rf "$source" && cp -r "$SOURCE_DIR" "$source" && SOURCE_DIR=$source
-    local patch
-    for patch in "${patches[@]}"; do
-        patch -d "$SOURCE_DIR" -p1 --quiet <"$patch" || return 1
-    done
+    patch_source qtbase || return 1
     # Debian's source lacks wintab.h, hence no tablet events.
     step qtbase-configure bash -c "cd '$build' && '$SOURCE_DIR/configure' -prefix '$WINDOWS_PREFIX/qt5' \
         -opensource -confirm-license -xplatform win32-g++ -device-option CROSS_COMPILE=$WINDOWS_HOST- \
@@ -179,7 +180,7 @@ build_qtbase() {
         -nomake examples -nomake tests -no-feature-tabletevent" || return 1
     step qtbase-build make -C "$build" -j "$(jobs)" || return 1
     step qtbase-install make -C "$build" install || return 1
-    rm -rf "$source" "$build" # gigabytes of objects no later run needs
+    rm -rf "$SOURCE_DIR" "$build" # gigabytes of objects no later run needs
     # Qt names some of MinGW's system libraries as Windows spells them
     # (Secur32, Crypt32), which only a case-blind file system finds.
     find "$WINDOWS_PREFIX/qt5" -name '*.prl' -exec sed -i -E 's/-l([A-Z][A-Za-z0-9_]*)/-l\L\1/g' {} +
