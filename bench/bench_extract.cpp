@@ -3,7 +3,9 @@
 // of its own that installs none of our allocator hooks; and what the parse's
 // safeguards cost on their own: the parse as the program makes it (the large
 // page's turn, the time limit, the memory budget, the heap handed back) beside
-// that floor.
+// that floor, each in a process that does nothing else (the heap that this
+// process's extraction leaves behind cost the parse after it 5 % of a 40-card
+// page, which neither the program's parse nor the floor's pays).
 #include "benchmain.h"
 #include "collect/listingparser.h"
 #include "floorprocess.h"
@@ -53,13 +55,12 @@ int measure(const BenchOptions &options)
         FloorProcess floor(QStringLiteral("bench_extract_floor"),
                            {path, QString::number(HtmlDocument::ParseOptions)});
         const auto bare = [&floor](int passes) { return floor.perPass(passes); };
+        FloorProcess parse(QStringLiteral("bench_extract_guarded"), {path});
+        const auto guarded = [&parse](int passes) { return parse.perPass(passes); };
         int kept = 0;
         const auto program = [&text, &kept] {
             kept += parseListingPage(text, CountryAttribute::Alt).size();
         };
-        // From the page's bytes: converting the text to UTF-8 is extraction's
-        // own cost, not a safeguard's.
-        const auto guarded = [&bytes] { const HtmlDocument document = HtmlDocument::fromUtf8(bytes); };
 
         const double once = bare(3);
         if (once < 0) {
@@ -69,7 +70,7 @@ int measure(const BenchOptions &options)
         const int passes = qMax(3, int(BlockMs / qMax(once, 0.001)));
         // Not counted: warms caches and the allocator, in both processes.
         timePerPass(program, passes);
-        timePerPass(guarded, passes);
+        guarded(passes);
         bare(passes);
         QVector<double> programMs;
         QVector<double> floorMs;
@@ -80,14 +81,15 @@ int measure(const BenchOptions &options)
                 i, [&] { programMs.append(timePerPass(program, passes)); },
                 [&] { floorMs.append(bare(passes)); });
             takeTurns(
-                i, [&] { guardedMs.append(timePerPass(guarded, passes)); },
+                i, [&] { guardedMs.append(guarded(passes)); },
                 [&] { guardedFloorMs.append(bare(passes)); });
         }
         std::fprintf(stderr, "%s: %d cards, %lld bytes, %d passes a block: %.3f ms vs %.3f ms\n",
                      qPrintable(QFileInfo(path).fileName()), cards, qint64(bytes.size()), passes,
                      median(programMs), median(floorMs));
-        if (kept == 0 || cards == 0 || floorMs.contains(-1) || guardedFloorMs.contains(-1)) {
-            std::fputs("the page holds no cards, or the floor failed\n", stderr);
+        if (kept == 0 || cards == 0 || floorMs.contains(-1) || guardedFloorMs.contains(-1)
+            || guardedMs.contains(-1)) {
+            std::fputs("the page holds no cards, or a process of its own failed\n", stderr);
             return 1;
         }
         results.throughput(QStringLiteral("extraction: %1-card page").arg(cards), median(programMs),

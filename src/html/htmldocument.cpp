@@ -109,7 +109,8 @@ QString stringValue(const xmlNode *node)
 // silently drops the rest of the page: every card that leaves a div open nests
 // the next one deeper. The parse limit bounds the time that costs.
 const int HtmlDocument::ParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR
-    | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
+    | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE
+    | HTML_PARSE_COMPACT;
 
 namespace {
 
