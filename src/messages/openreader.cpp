@@ -4,6 +4,7 @@
 #include "app/sitepaths.h"
 #include "html/largeparseturn.h"
 #include "messagereader.h"
+#include "number/firstread.h"
 #include "number/numbermessages.h"
 #include "readfailedbox.h"
 #include "trace/trace.h"
@@ -51,16 +52,18 @@ void openReader(SiteClient &client, const QString &number, QWidget *owner,
     // The reader is built and filled under the busy cursor, which goes before
     // any box or the reader shows.
     std::optional<BusyCursor> busy(std::in_place);
+    // The first read is the window's wait: all of it, connection, transfer
+    // and parse, within the window's limit. It begins before the reader is
+    // built, which then costs no time of its own.
+    client.setDeadline(QDeadlineTimer(client.settings().windowWaitMs));
+    FirstRead firstRead(client, address);
     MessageReader reader;
     // The reader's page, with F5 and the watch reading the same address again
     // in the background.
     auto *messages = new NumberMessages(client.settings(), address, number, WatchTiming(),
                                         MessageReader::RowCount, &reader);
     reader.follow(messages, notifier);
-    // The first read is the window's wait: all of it, connection, transfer
-    // and parse, within the window's limit.
-    client.setDeadline(QDeadlineTimer(client.settings().windowWaitMs));
-    const QString failure = messages->readFirst(client);
+    const QString failure = messages->readFirst(firstRead);
     client.setDeadline(QDeadlineTimer(QDeadlineTimer::Forever));
     LargeParseTurn::handBackHeap();
     busy.reset();

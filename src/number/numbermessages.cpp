@@ -1,5 +1,7 @@
 #include "numbermessages.h"
 
+#include "firstread.h"
+
 #include "app/siteclient.h"
 #include "html/largeparseturn.h"
 #include "memory/handback.h"
@@ -54,9 +56,15 @@ NumberMessages::~NumberMessages()
 
 QString NumberMessages::readFirst(SiteClient &client)
 {
-    const MessagePageRead read = readMessagePage(client, m_address);
-    take(read, NumberPage::Change::FirstRead);
-    return read.failure;
+    FirstRead read(client, m_address);
+    return readFirst(read);
+}
+
+QString NumberMessages::readFirst(FirstRead &read)
+{
+    const MessagePageRead page = read.take();
+    take(page, NumberPage::Change::FirstRead);
+    return page.failure;
 }
 
 void NumberMessages::refresh()

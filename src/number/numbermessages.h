@@ -13,12 +13,13 @@
 
 #include <memory>
 
+class FirstRead;
 class SiteClient;
 
 // Everything about one open number's message page: the page shown, the
 // messages known and those not yet seen, and every read of it, which all end
-// in one place: the first read (on the caller's thread, through the caller's
-// client, within the caller's limits), F5 and a watch's polls (in the
+// in one place: the first read (through the caller's client, within the
+// caller's limits, while the caller waits), F5 and a watch's polls (in the
 // background, one at a time, through one client of its own that keeps its
 // connection between reads). Each change goes out as one NumberPage.
 //
@@ -45,8 +46,11 @@ public:
                    const WatchTiming &timing, int shown, QObject *parent = nullptr);
     ~NumberMessages() override;
 
-    // The first read. Returns why it failed; empty when it did not.
+    // The first read, of this page's address. Returns why it failed; empty
+    // when it did not.
     QString readFirst(SiteClient &client);
+    // The same, begun before this was made (FirstRead), of the same address.
+    QString readFirst(FirstRead &read);
     // F5.
     void refresh();
     void setWatching(bool on);
