@@ -75,12 +75,21 @@ results="$run/results.tsv"
 : >"$results"
 common=(--base "$base" --ca "$ca" --results "$results")
 # The program's trace lines go to a file, as they would to a log.
+# bench [--pinned] NAME ARGS...: --pinned keeps the benchmark and the
+# processes it starts on one core, so that none of its blocks moves mid-way.
 bench() {
+    local pin=()
+    if [ "$1" = --pinned ]; then
+        shift
+        if command -v taskset >/dev/null; then
+            pin=(taskset -c "$(($(nproc) - 1))")
+        fi
+    fi
     local name=$1
     shift
     echo "== $name" >&2
     # The offscreen platform's complaint about size hints says nothing here.
-    timeout 900 "$build/bench/$name" "${common[@]}" "$@" 2>&1 >>"$run/trace.log" |
+    timeout 900 "${pin[@]}" "$build/bench/$name" "${common[@]}" "$@" 2>&1 >>"$run/trace.log" |
         grep -v propagateSizeHints >&2
     return "${PIPESTATUS[0]}"
 }
@@ -100,7 +109,7 @@ bench bench_watch || status=1
 bench bench_silentsite || status=1
 # Against bare libxml2 in a process without our allocator hooks: at least
 # 0.70x at 40 and at 2,000 cards, the parse's safeguards costing at most 5 %.
-bench bench_extract --repeats $((repeats + 2)) "$run/page-40.html" "$run/page-2000.html" || status=1
+bench --pinned bench_extract --repeats $((repeats + 6)) "$run/page-40.html" "$run/page-2000.html" || status=1
 # The search for a number that works: 200 numbers' texts on the far site, at
 # most 1.15x of curl fetching the same 200 pages four at a time (10 s at
 # best); the longest GUI stall during it and during the filter bar's search

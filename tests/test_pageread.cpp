@@ -3,10 +3,12 @@
 #include "collect/listingparser.h"
 #include "localsite.h"
 #include "messages/messagepage.h"
+#include "number/firstread.h"
 #include "net/siteerror.h"
 #include "pages.h"
 #include "testmain.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <memory>
@@ -27,6 +29,8 @@ private slots:
     void readsFromTheSiteOnAnyThread();
     void readsMessagePagesAloneOrSideBySide_data();
     void readsMessagePagesAloneOrSideBySide();
+    void firstReadEndsBeforeItGoes_data();
+    void firstReadEndsBeforeItGoes();
 
 private:
     std::unique_ptr<LocalSite> m_site;
@@ -210,6 +214,44 @@ void TestPageRead::readsMessagePagesAloneOrSideBySide()
     // The page beside it is its own.
     QCOMPARE(reads.at(2).value, (QList<MessageEntry>{{"c", "t3"}}));
     QVERIFY(reads.at(2).ok());
+}
+
+
+void TestPageRead::firstReadEndsBeforeItGoes_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("taken") << true;
+    // Left when the reader could not be built, say: the client must not be
+    // in use by the read once its owner goes on.
+    QTest::newRow("never taken") << false;
+}
+
+// A first read runs on a pool thread through the caller's client, which is
+// the caller's again once the read has gone, taken or not.
+void TestPageRead::firstReadEndsBeforeItGoes()
+{
+    QFETCH(bool, taken);
+    QJsonObject slow = LocalSite::page(Pages::messages({{"a", "t1"}, {"b", "t2"}}));
+    slow.insert("delay_ms", 1000);
+    m_site->setRoutes({{"/slow.html", slow}});
+    const QString address = m_site->base() + "/slow.html";
+    SiteClient client(m_site->settings());
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        FirstRead read(client, address);
+        if (taken) {
+            const MessagePageRead page = read.take();
+            QVERIFY2(page.ok(), qPrintable(page.failure));
+            QCOMPARE(page.value.size(), 2);
+        }
+    }
+    // The site answers after a second: the read cannot have ended sooner.
+    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+    const MessagePageRead again = readMessagePage(client, address);
+    QVERIFY2(again.ok(), qPrintable(again.failure));
+    QCOMPARE(again.value.size(), 2);
 }
 
 TAVRIMO_TEST_MAIN(TestPageRead)
