@@ -3,9 +3,9 @@
 #include "htmldocument.h"
 #include "net/siteerror.h"
 #include "parsebudget.h"
+#include "treedictionary.h"
 
 #include <libxml/HTMLparser.h>
-#include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
@@ -80,8 +80,6 @@ private:
     static void onError(void *context, xmlErrorPtr error);
     static void startElement(void *context, const xmlChar *name, const xmlChar **attributes);
     static void startDocument(void *context);
-    void keepNamesInDictionary(xmlNodePtr element, const xmlChar *name,
-                               const xmlChar **attributes);
 
     // Past the deadline or the memory budget; the budget's excess is noted,
     // as the tree may shrink again once the parser has stopped.
@@ -187,54 +185,19 @@ void TimedParse::startElement(void *context, const xmlChar *name, const xmlChar 
         const xmlNodePtr before = ctxt->node;
         parse->m_startElement(context, name, attributes);
         if (ctxt->node && ctxt->node != before) {
-            parse->keepNamesInDictionary(ctxt->node, name, attributes);
+            keepNamesInDictionary(ctxt, ctxt->node, name, attributes);
         }
     } else {
         parse->startWithManyAttributes(name, attributes, count);
     }
 }
 
-// The HTML tree builder copies every name and text into a block of its own.
-// Once the document holds the parser's dictionary, as an XML document does,
-// the builder keeps short texts inside their nodes (XML_PARSE_COMPACT), and
-// the names, which the parser hands over from the dictionary, are kept there
-// (keepNamesInDictionary()): a 2,000-card page's tree takes 54,000 blocks
-// fewer, a third, and 12 % less memory, and building, querying and freeing it
-// cost less. What the tree reads is the same; freeing it frees a string only
-// where the dictionary does not hold it.
+// The document gets the parser's dictionary (see treedictionary.h).
 void TimedParse::startDocument(void *context)
 {
     auto *ctxt = static_cast<xmlParserCtxtPtr>(context);
-    auto *parse = static_cast<TimedParse *>(ctxt->_private);
-    parse->m_startDocument(context);
-    if (ctxt->myDoc && !ctxt->myDoc->dict && ctxt->dict) {
-        ctxt->myDoc->dict = ctxt->dict;
-        xmlDictReference(ctxt->dict);
-        ctxt->dictNames = 1;
-    }
-}
-
-// Swaps the copies of the element's and its attributes' names for the
-// parser's own, from the dictionary: one "div" for every div.
-void TimedParse::keepNamesInDictionary(xmlNodePtr element, const xmlChar *name,
-                                       const xmlChar **attributes)
-{
-    xmlDictPtr dict = m_ctxt->myDoc ? m_ctxt->myDoc->dict : nullptr;
-    if (!dict) {
-        return;
-    }
-    const auto keep = [dict](const xmlChar *&held, const xmlChar *given) {
-        if (held != given && given && xmlStrEqual(held, given) && xmlDictOwns(dict, given) == 1) {
-            xmlFree(const_cast<xmlChar *>(held));
-            held = given;
-        }
-    };
-    keep(element->name, name);
-    int i = 0;
-    for (xmlAttrPtr attribute = element->properties; attribute && attributes && attributes[2 * i];
-         attribute = attribute->next, ++i) {
-        keep(attribute->name, attributes[2 * i]);
-    }
+    static_cast<TimedParse *>(ctxt->_private)->m_startDocument(context);
+    shareDictionary(ctxt);
 }
 
 // What xmlStopParser() does, except that the input stays allocated until the
