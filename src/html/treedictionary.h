@@ -3,7 +3,6 @@
 
 #include <libxml/tree.h>
 
-
 // libxml2's HTML tree builder copies every element's and attribute's name and
 // every text into a block of its own. Once the document holds the parser's
 // dictionary, as an XML document does, the builder keeps short texts inside
