@@ -60,6 +60,46 @@ def openssl(*args, check=True):
     return res.returncode == 0
 
 
+def _der(data, at):
+    """The content of the DER element at `at`, and where the next one starts."""
+    size, at = data[at + 1], at + 2
+    if size & 0x80:
+        count = size & 0x7F
+        size, at = int.from_bytes(data[at:at + count], "big"), at + count
+    return data[at:at + size], at + size
+
+
+def full_width_signature(cert):
+    """Whether both halves (r, s) of the certificate's P-256 signature take 32 bytes.
+
+    Wine's Windows TLS, which the program's tests run under, finds a signature
+    with a shorter half (about one in 128) not valid ("CertGetCertificateChain
+    error mask: 0x00000008"), where OpenSSL and Windows take it: the site signs
+    again instead.
+    """
+    res = subprocess.run(["openssl", "x509", "-in", cert, "-outform", "DER"], capture_output=True)
+    try:
+        body, _ = _der(res.stdout, 0)
+        _, at = _der(body, 0)               # the certificate's contents
+        _, at = _der(body, at)              # the signature's algorithm
+        bits, _ = _der(body, at)            # the signature, after a byte of unused bits
+        halves, _ = _der(bits[1:], 0)
+        r, at = _der(halves, 0)
+        s, _ = _der(halves, at)
+    except (IndexError, ValueError):
+        return False
+    return all(len(half.lstrip(b"\0")) == 32 for half in (r, s))
+
+
+def signed_until_full_width(sign, cert):
+    """Runs `sign` (which writes `cert`) until its signature is full width (see above)."""
+    for _ in range(64):
+        sign()
+        if full_width_signature(cert):
+            return
+    sys.exit("demo_site: no full-width signature for %s in 64 tries" % cert)
+
+
 def ensure_pki(state, prefix, ca_name):
     """Reuse or create PREFIXca.pem/.key and a localhost PREFIXserver.pem/.key signed by it."""
     ca, ca_key = os.path.join(state, prefix + "ca.pem"), os.path.join(state, prefix + "ca.key")
@@ -69,9 +109,10 @@ def ensure_pki(state, prefix, ca_name):
         with open(ca_cnf, "w") as f:
             f.write(CA_CNF.format(cn=ca_name))
         if not (os.path.exists(ca) and os.path.exists(ca_key)):
-            openssl("req", "-x509", "-config", ca_cnf, "-newkey", "ec",
-                    "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-sha256",
-                    "-days", "3650", "-keyout", ca_key, "-out", ca)
+            signed_until_full_width(lambda: openssl(
+                "req", "-x509", "-config", ca_cnf, "-newkey", "ec",
+                "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-sha256",
+                "-days", "3650", "-keyout", ca_key, "-out", ca), ca)
     os.chmod(ca_key, 0o600)
     cert, key = ensure_leaf(state, prefix + "server", ca, ca_key, LOCAL_NAMES)
     return ca, cert, key
@@ -87,14 +128,16 @@ def ensure_leaf(state, name, ca, ca_key, names):
         # A server cert is reused only if it lives another day and chains to this CA.
         usable = (os.path.exists(cert) and os.path.exists(key)
                   and openssl("x509", "-in", cert, "-noout", "-checkend", "86400", check=False)
-                  and openssl("verify", "-CAfile", ca, cert, check=False))
+                  and openssl("verify", "-CAfile", ca, cert, check=False)
+                  and full_width_signature(cert))
         if not usable:
             csr = os.path.join(tmp, "server.csr")
             openssl("genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", key)
             openssl("req", "-new", "-config", leaf_cnf, "-key", key, "-out", csr)
-            openssl("x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key, "-sha256",
-                    "-set_serial", str(random.SystemRandom().getrandbits(62) + 1),
-                    "-days", "30", "-extfile", leaf_cnf, "-extensions", "leaf_ext", "-out", cert)
+            signed_until_full_width(lambda: openssl(
+                "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key, "-sha256",
+                "-set_serial", str(random.SystemRandom().getrandbits(62) + 1),
+                "-days", "30", "-extfile", leaf_cnf, "-extensions", "leaf_ext", "-out", cert), cert)
     os.chmod(key, 0o600)
     return cert, key
 
