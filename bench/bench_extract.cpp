@@ -4,8 +4,8 @@
 // safeguards cost on their own: the parse as the program makes it (the large
 // page's turn, the time limit, the memory budget, the heap handed back) beside
 // that floor, each in a process that does nothing else (the heap that this
-// process's extraction leaves behind cost the parse after it 5 % of a 40-card
-// page, which neither the program's parse nor the floor's pays).
+// process's extraction leaves behind made the parse after it 3-7 % slower,
+// which neither the program's parse nor the floor's pays).
 #include "benchmain.h"
 #include "collect/listingparser.h"
 #include "floorprocess.h"
